@@ -1,0 +1,27 @@
+#pragma once
+// What sprites may ask of the program that owns their engine. The main form
+// implements it; sprites reach it through TSpriteEngine::Host, so no sprite
+// reads hidden globals and two forms can live in one test process.
+#include <cstdint>
+
+namespace selvira {
+
+class TDXImageList;
+class TDXDraw;
+
+class ISpriteHost {
+ public:
+  virtual ~ISpriteHost() = default;
+  // Movement scale: 85 / the frame rate in use (pixels per frame are stated at 85 fps).
+  virtual double SpeedFactor() const = 0;
+  // Whole milliseconds per frame; timed logic subtracts it once per frame.
+  virtual int32_t FrameStepMs() const = 0;
+  // Picture list 1 (menus) or 2 (gameplay).
+  virtual TDXImageList& ImageList(int index) = 0;
+  // The display whose back surface everything draws on.
+  virtual TDXDraw& Display() = 0;
+  // 0 none, 1 main menu, 2 options, 3 high scores, 4 help, 5 game.
+  virtual int32_t CurrentScreen() const = 0;
+};
+
+}  // namespace selvira

@@ -1,0 +1,2 @@
+// Placeholder entry; the real one comes with the form.
+int main() { return 0; }
