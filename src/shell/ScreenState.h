@@ -1,6 +1,61 @@
 #pragma once
 // Screen and message-window state, the menu buttons and the input edge flags.
 // Owned by the main form as TMForm::Screen.
+//
+// Sprite references here do not own: the engine's root owns every sprite and
+// frees it in the purge after it has been killed.
+#include <array>
+#include <cstdint>
+#include <string>
+
 namespace selvira {
-struct TScreenState {};
+
+class TMyImageSprite;
+class TMyCursor;
+
+struct TSavedSelection {
+  int32_t Selected = 0, First = 0, Last = 0;
+};
+
+struct TScreenState {
+  uint8_t CurrentScreen = 0;  // 0 none, 1 main menu, 2 options, 3 high scores, 4 help, 5 game
+  uint8_t DialogKind = 0;     // open message window, 0 none (kinds 1, 2, 4..10)
+
+  // 1..6 the current screen's buttons (TMenuButton), 11 and 12 the window's Yes
+  // and No (TMenuButton), 0 the main menu's lower logo (a plain picture); 7..10 unused.
+  std::array<TMyImageSprite*, 13> MenuButtons{};
+  int32_t SelectedButton = 0;  // index into MenuButtons, 0 none
+  int32_t FirstButton = 0;     // range the keys and the mouse may select
+  int32_t LastButton = 0;
+  TSavedSelection SavedSelection;  // the three above, as they were when the window opened
+
+  // Pointer and held inputs, set by window events between frames.
+  int32_t MouseX = 0, MouseY = 0;  // surface pixels
+  bool MouseButtonDown = false;    // any mouse button held over the display (fire)
+  bool SpaceHeld = false;          // fire
+  bool CtrlHeld = false;           // fire
+
+  // One-frame edges, set by the frame's input poll: true only in the poll in
+  // which the input went from released to pressed.
+  bool UpPressed = false, DownPressed = false, LeftPressed = false, RightPressed = false;
+  bool PausePressed = false;  // P
+  bool YesPressed = false;    // Y
+  bool NoPressed = false;     // N
+  bool EscPressed = false;    // Esc
+
+  // Message window.
+  TMyImageSprite* DialogWindow = nullptr;  // background picture of kinds 1, 2, 4, 8, 9, 10
+  int32_t DialogCountdown = 0;             // ms left for the level banner (6) and game over (7)
+  bool SendStarted = false;                // kind 10 has shown its first frame
+  std::string EntryName;                   // Windows-1251; kept between games
+  TMyCursor* TextCursor = nullptr;         // name entry's and options' blinking cursor
+
+  // Menu screens.
+  TMyImageSprite* UpperLogo = nullptr;
+  TMyImageSprite* ScreenPanel = nullptr;  // options, high-score and help background panel
+  int32_t IntroPhase = 0;  // 0 normal; 1 just built at start-up (transparent); 2 inside the first frame
+  int32_t HelpPage = 1;    // 1..3
+  bool NameEditing = false;  // the options text field is being edited
+};
+
 }  // namespace selvira
