@@ -1,0 +1,78 @@
+#include "online/Links.h"
+
+#include <fstream>
+
+#include "platform/Platform.h"
+
+namespace selvira {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+bool EndsWithNoCase(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && Lower(s.substr(s.size() - tail.size())) == tail;
+}
+
+bool IsWebAddress(const std::string& s) {
+  std::string l = Lower(s.substr(0, 8));
+  bool scheme = l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
+  if (!scheme) return false;
+  for (unsigned char c : s)
+    if (c <= ' ' || c == 0x7F) return false;  // no blanks or control characters
+  return true;
+}
+
+}  // namespace
+
+std::string ReadInternetShortcutUrl(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string line;
+  bool inSection = false;
+  int lines = 0;
+  while (lines++ < 1000 && std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == ';') continue;
+    if (t.front() == '[') {
+      inSection = Lower(t) == "[internetshortcut]";
+      continue;
+    }
+    if (!inSection) continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos || Lower(Trim(t.substr(0, eq))) != "url") continue;
+    std::string url = Trim(t.substr(eq + 1));
+    return IsWebAddress(url) ? url : std::string();
+  }
+  return {};
+}
+
+void OpenLink(IShell& shell, const std::string& target) {
+  if (target.empty()) return;
+  if (IsWebAddress(target)) {
+    shell.Open(target);
+  } else if (EndsWithNoCase(target, ".url")) {
+    std::string url = ReadInternetShortcutUrl(target);
+    if (!url.empty()) shell.Open(url);
+  } else if (shell.FileExists(target)) {
+    shell.Open(target);
+  }
+}
+
+void RunExitActions(IShell& shell) {
+  if (shell.FileExists("play.url")) OpenLink(shell, "play.url");
+  if (shell.FileExists("fscommand/qelmo.exe")) shell.Open("fscommand/qelmo.exe");
+}
+
+}  // namespace selvira

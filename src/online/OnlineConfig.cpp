@@ -1,0 +1,62 @@
+#include "online/OnlineConfig.h"
+
+#include <fstream>
+
+namespace selvira {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace
+
+bool IsValidServiceHost(const std::string& host) {
+  if (host.empty() || host.size() > 253 + 6) return false;
+  size_t colon = host.find(':');
+  std::string name = host.substr(0, colon);
+  if (name.empty() || name.front() == '-' || name.front() == '.') return false;
+  for (char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+              c == '.';
+    if (!ok) return false;
+  }
+  if (colon == std::string::npos) return true;
+  std::string port = host.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  long v = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  return v >= 1 && v <= 65535;
+}
+
+TOnlineConfig ReadOnlineConfig(const std::string& path) {
+  TOnlineConfig config;
+  std::ifstream in(path);
+  std::string line;
+  int lines = 0;
+  while (in && lines++ < 1000 && std::getline(in, line)) {
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#') continue;
+    size_t eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    if (Lower(Trim(t.substr(0, eq))) != "host") continue;
+    std::string value = Trim(t.substr(eq + 1));
+    config.Host = IsValidServiceHost(value) ? value : std::string();
+  }
+  return config;
+}
+
+}  // namespace selvira

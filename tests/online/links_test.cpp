@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/Links.h"
+#include "online/OnlineConfig.h"
+#include "online/Submit.h"
+#include "platform/HeadlessShell.h"
+#include "platform/SpawnShell.h"
+
+namespace selvira {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test inside a fresh working directory, where the game looks for its files.
+class InWorkDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/selvira-links-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void Write(const fs::path& path, const std::string& text) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  fs::path old_, dir_;
+};
+
+using Links = InWorkDir;
+using OnlineConf = InWorkDir;
+using Spawn = InWorkDir;
+
+TEST_F(Links, InternetShortcutFiles) {
+  struct Case { const char* what; std::string content; std::string want; };
+  const std::vector<Case> cases = {
+      {"plain", "[InternetShortcut]\r\nURL=http://example.org/more\r\n", "http://example.org/more"},
+      {"other sections and case", "[Default]\r\nURL=http://wrong/\r\n[internetshortcut]\r\nIDList=\r\nurl = https://ex.org/a?b=c \r\n",
+       "https://ex.org/a?b=c"},
+      {"no section", "URL=http://example.org/\r\n", ""},
+      {"not a web address", "[InternetShortcut]\nURL=file:///etc/passwd\n", ""},
+      {"looks like an option", "[InternetShortcut]\nURL=--help\n", ""},
+      {"blank inside", "[InternetShortcut]\nURL=http://a b/\n", ""},
+      {"empty file", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("moregames.url", c.content);
+    HeadlessShell shell;
+    OpenLink(shell, "moregames.url");
+    EXPECT_EQ(shell.Opened, c.want.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.want});
+  }
+  fs::remove("moregames.url");
+  HeadlessShell shell;
+  OpenLink(shell, "moregames.url");
+  EXPECT_TRUE(shell.Opened.empty());
+}
+
+TEST_F(Links, WorldPageAndMissingHost) {
+  HeadlessShell shell;
+  OpenLink(shell, WorldPageUrl("scores.example.org"));
+  OpenLink(shell, WorldPageUrl(""));
+  EXPECT_EQ(shell.Opened, (std::vector<std::string>{"http://scores.example.org/cgi/version.pl?prg=Orvanta&show&type=0"}));
+}
+
+TEST_F(Links, ExitActionsOpenOnlyWhatExistsInOrder) {
+  {
+    HeadlessShell shell;
+    RunExitActions(shell);
+    EXPECT_TRUE(shell.Opened.empty());
+  }
+  Write("fscommand/qelmo.exe", "MZ");
+  {
+    HeadlessShell shell;
+    RunExitActions(shell);
+    EXPECT_EQ(shell.Opened, (std::vector<std::string>{"fscommand/qelmo.exe"}));
+  }
+  Write("play.url", "[InternetShortcut]\r\nURL=http://play.example.org/\r\n");
+  {
+    HeadlessShell shell;
+    RunExitActions(shell);
+    EXPECT_EQ(shell.Opened, (std::vector<std::string>{"http://play.example.org/", "fscommand/qelmo.exe"}));
+  }
+}
+
+TEST_F(OnlineConf, HostLine) {
+  struct Case { const char* what; std::string content; std::string want; };
+  const std::vector<Case> cases = {
+      {"name", "host = scores.example.org\n", "scores.example.org"},
+      {"address and port, comments", "# the service\r\n\r\n  HOST=127.0.0.1:8080  \r\nother = 1\r\n", "127.0.0.1:8080"},
+      {"commented out", "# host = a.example\n", ""},
+      {"path smuggled in", "host = evil.example/x?y\n", ""},
+      {"port out of range", "host = a.example:70000\n", ""},
+      {"empty port", "host = a.example:\n", ""},
+      {"leading dash", "host = -oProxy\n", ""},
+      {"no host key", "server = a.example\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("Data/online.conf", c.content);
+    EXPECT_EQ(ReadOnlineConfig().Host, c.want);
+  }
+  fs::remove("Data/online.conf");
+  EXPECT_EQ(ReadOnlineConfig().Host, "");
+}
+
+// A stand-in opener that writes its process id and arguments to a file.
+TEST_F(Spawn, PassesTargetAsOneArgumentAndReapsChild) {
+  const fs::path script = dir_ / "fake-open";
+  const fs::path out = dir_ / "args.txt";
+  Write(script, "#!/bin/sh\necho $$ > '" + out.string() + ".tmp'\nfor a in \"$@\"; do echo \"[$a]\" >> '" +
+                    out.string() + ".tmp'; done\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+
+  SpawnShell shell(script.string());
+  const std::string target = "http://x.example/a b;echo $(id)&c='d'";
+  ASSERT_TRUE(shell.Open(target));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(out));
+  std::ifstream in(out);
+  std::string pid, arg, extra;
+  std::getline(in, pid);
+  std::getline(in, arg);
+  EXPECT_EQ(arg, "[" + target + "]");
+  EXPECT_FALSE(std::getline(in, extra)) << "one argument only";
+
+  // The finished child must not linger as a zombie.
+  const fs::path proc = fs::path("/proc") / pid;
+  while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(fs::exists(proc));
+}
+
+TEST_F(Spawn, MissingOpenerAndOptionLikeTargetsDoNothing) {
+  SpawnShell missing("selvira-no-such-opener");
+  EXPECT_FALSE(missing.Open("http://example.org/"));
+  SpawnShell shell("/bin/true");
+  EXPECT_FALSE(shell.Open("--version"));
+  EXPECT_FALSE(shell.Open(""));
+  Write("file.txt", "x");
+  fs::create_directory("folder");
+  EXPECT_TRUE(shell.FileExists("file.txt"));
+  EXPECT_FALSE(shell.FileExists("folder"));
+  EXPECT_FALSE(shell.FileExists("nothing"));
+}
+
+}  // namespace
+}  // namespace selvira
