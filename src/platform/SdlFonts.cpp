@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -154,7 +155,8 @@ struct TSdlFonts::TImpl {
 TSdlFonts::TSdlFonts(const std::string& configFile) : Impl_(std::make_unique<TImpl>()) {
   Impl_->TtfReady = TTF_Init() == 0;
   Impl_->Config = FcInitLoadConfigAndFonts();
-  if (Impl_->Config && !configFile.empty()) {
+  std::error_code ec;
+  if (Impl_->Config && !configFile.empty() && std::filesystem::is_regular_file(configFile, ec)) {
     Impl_->Aliases =
         FcConfigParseAndLoad(Impl_->Config, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcFalse) ==
         FcTrue;
