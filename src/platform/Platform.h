@@ -126,22 +126,30 @@ class IFonts {
                         std::string_view cp1251) = 0;
 };
 
-// Sound effects: one loaded wave per handle, played on channels.
+// Sound effects: one loaded wave per handle, played on channels; and module
+// music mixed under them. Without a sound device Available() is false and
+// every call does nothing (loads fail, plays return -1).
 class IAudio {
  public:
   virtual ~IAudio() = default;
   virtual bool Available() const = 0;
-  // Loads a RIFF WAVE image; returns a handle >= 0, or -1 when it cannot be used.
+  // Loads a RIFF WAVE image, converted to the device's format; returns a
+  // handle >= 0, or -1 when it cannot be used.
   virtual int LoadWave(const uint8_t* riff, size_t size) = 0;
+  // Stops every instance of the wave and releases it.
   virtual void FreeWave(int handle) = 0;
-  // Starts a new playing instance; returns an instance id >= 0 or -1.
+  // Starts a new playing instance from the beginning (once, or looping until
+  // stopped); returns an instance id >= 0, unique for this instance, or -1.
   virtual int Play(int handle, bool looped) = 0;
+  // Stopping an instance that has ended (or an id of -1) does nothing.
   virtual void Stop(int instance) = 0;
   virtual bool IsPlaying(int instance) = 0;
-  // Module music (XM), looping by itself.
-  virtual bool MusicLoad(const std::string& path) = 0;
-  virtual void MusicPlay() = 0;
-  virtual void MusicFree() = 0;
+  // Module music (XM). MusicLoad returns a handle > 0, or 0 when the file is
+  // missing or not a module. MusicPlay starts it; it loops by itself until
+  // MusicFree stops it and releases it.
+  virtual int MusicLoad(const std::string& path) = 0;
+  virtual void MusicPlay(int handle) = 0;
+  virtual void MusicFree(int handle) = 0;
 };
 
 struct THttpRequest {
