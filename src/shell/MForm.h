@@ -1,0 +1,146 @@
+#pragma once
+// The main form: owns every component for the life of the program, runs
+// start-up, the per-frame handler, the display-mode switch and the orderly
+// exit, and pumps the platform's events into the form's event handlers.
+//
+// Member functions marked with an owner below are implemented in that
+// owner's source files (a temporary empty definition lives in
+// FormStubs.cpp until then).
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "framework/DXForm.h"
+#include "framework/Display.h"
+#include "framework/Input.h"
+#include "framework/PictureList.h"
+#include "framework/Sprite.h"
+#include "framework/SpriteHost.h"
+#include "framework/Timer.h"
+#include "game/GameState.h"
+#include "persist/SaveFiles.h"
+#include "platform/Platform.h"
+#include "shell/ScreenState.h"
+
+namespace selvira {
+
+class TScrollBackground;
+
+class TMForm : public TDXForm, public ISpriteHost {
+ public:
+  // The platform must outlive the form. Without a seed, FormCreate seeds the
+  // random generator from the clock; with one, the sequence is fixed (tests).
+  explicit TMForm(TPlatform& platform, std::optional<uint32_t> seed = std::nullopt);
+  ~TMForm() override;
+  TMForm(const TMForm&) = delete;
+  TMForm& operator=(const TMForm&) = delete;
+
+  TPlatform& Platform;
+
+  // --- components (declaration order is construction order) ---
+  TDXDraw MDXDraw;
+  TDXImageList MDXImageList1;  // menu pictures
+  TDXImageList MDXImageList2;  // gameplay pictures
+  TDXInput MDXInput;
+  TDXSpriteEngine MDXSpriteEngine;
+  TDXTimer MDXTimer;
+
+  // --- frame-rate state ---
+  int32_t RefreshRate = 0;  // display refresh in Hz, re-read after every mode change
+  int32_t TimerFps = 0;     // the timer's measured frames per second, copied every frame
+  // Uses a frame rate of n Hz: SpeedFactor 85 / n, FrameStepMs truncated 1000 / n.
+  void UseFrameRate(int32_t n);
+  void SetSpeed(double speedFactor, int32_t frameStepMs) {
+    SpeedFactor_ = speedFactor;
+    FrameStepMs_ = frameStepMs;
+  }
+
+  // --- state groups ---
+  TScreenState Screen;  // screens, message window, buttons, input flags
+  TSavedState Saved;    // options and the high-score table
+  TGameState Game;      // the current game
+  TScrollBackground* MenuBackground = nullptr;  // the shared sky; owned by the engine root
+
+  // --- random numbers ---
+  int32_t Random(int32_t n);  // 0 .. n-1; 0 when n <= 0
+  double RandomFloat();       // [0, 1)
+  void Randomize(uint32_t seed) { Rng_.seed(seed); }
+
+  // --- ISpriteHost ---
+  double SpeedFactor() const override { return SpeedFactor_; }
+  int32_t FrameStepMs() const override { return FrameStepMs_; }
+  TDXImageList& ImageList(int index) override { return index == 1 ? MDXImageList1 : MDXImageList2; }
+  TDXDraw& Display() override { return MDXDraw; }
+  int32_t CurrentScreen() const override { return Screen.CurrentScreen; }
+
+  // --- start-up, display, frame, exit ---
+  void FormCreate();
+  void ApplyDisplayMode();
+  void EnterFullScreen();
+  void EnterWindowed();
+  int32_t QueryRefreshRate();  // Hz; 60 when the display does not say
+  void ShowMouseCursor();
+  void HideMouseCursor();
+  void MDXTimerTimer(int32_t lagCount);
+  void FormCloseQuery(bool& canClose);
+  void FormClose();
+  void SaveAndExit();
+
+  // --- the message loop ---
+  // Pumps events and runs frames until SaveAndExit terminates the loop.
+  void Run();
+  // Tests: handles the pending events, then gives the timer one idle pass
+  // (with the clock as the test left it). True when a frame ran.
+  bool PumpFrame();
+  // Handles one platform event.
+  void Dispatch(const TEvent& event);
+  bool Terminated() const { return Terminated_; }
+  // Frames the timer has run so far.
+  int64_t FrameCount() const { return FrameCount_; }
+
+  // === owned by the picture helper (H2) ===
+  void LoadArchives();  // Data/Res/Res1.dxg into list 1, Data/Res/Res2.dxg into list 2
+
+  // === owned by the saves / sound / online helper (H5) ===
+  void LoadSoundArchive();   // Data/Res/Sounds.dxw into the sound list
+  void LoadSaveFiles();      // high scores, options, checksum check (default table on mismatch)
+  void SaveOptionsFile();
+  void SaveHighScoreFile();
+  void PlaySound(const std::string& name);  // honours SoundOn
+  void RunExitActions();
+
+  // === owned by the shell helper (H6) ===
+  void CreateMenuBackground();  // MenuBackground: list 2, "SkyTile", 7 columns, 1 row
+  void ShowMainMenu(int32_t intro, int32_t select, bool logosAndMusic);
+  void MainMenuFrame(int32_t lagCount);
+  void OptionsFrame(int32_t lagCount);
+  void HighScoresFrame(int32_t lagCount);
+  void HelpFrame(int32_t lagCount);
+  void DialogFrame(int32_t lagCount);
+  void DrawOptions();
+  void ShowDialog(uint8_t kind);
+  void FormKeyDown(int key, uint8_t shift);
+  void FormKeyUp(int key, uint8_t shift);
+  void FormKeyPress(char key);  // Windows-1251 character; 13 Enter, 8 Backspace, 27 Esc
+  void MDXDrawMouseDown(TMouseButton button, uint8_t shift, int32_t x, int32_t y);
+  // The loop has already added the event's relative motion to Game.MouseRelX/Y.
+  void MDXDrawMouseMove(uint8_t shift, int32_t x, int32_t y);
+  void MDXDrawMouseUp(TMouseButton button, uint8_t shift, int32_t x, int32_t y);
+  void MDXDrawClick();  // click and double click alike
+
+  // === owned by the gameplay helper (H7) ===
+  void GameFrame(int32_t lagCount);
+  void PollInput();
+
+ private:
+  std::optional<uint32_t> Seed_;
+  std::mt19937 Rng_;
+  double SpeedFactor_ = 1.0;  // movement scale, 85 / the frame rate in use
+  int32_t FrameStepMs_ = 15;  // whole milliseconds per frame
+  bool Terminated_ = false;
+  bool LeftDownOnDisplay_ = false;
+  int64_t FrameCount_ = 0;
+};
+
+}  // namespace selvira
