@@ -1,0 +1,105 @@
+// Level set-up and the three per-frame spawners.
+#include "game/Spawner.h"
+
+#include <algorithm>
+
+#include "game/GameFlow.h"
+#include "game/GameState.h"
+#include "shell/MForm.h"
+
+namespace selvira {
+
+namespace {
+
+// SpawnAllowed entries: monster kinds 0, 1, 2, 3, 5, then turret kinds 0, 1.
+enum : size_t { kMonster0, kMonster1, kMonster2, kMonster3, kMonster5, kTurret0, kTurret1 };
+
+struct TLevelRule {
+  std::array<bool, 7> Spawn;   // SpawnAllowed
+  std::array<bool, 11> Pickup; // PickupAllowed, index 1..10 (5, 9 and 10 on every level)
+};
+
+constexpr bool T = true, F = false;
+// Levels 1..7; level 7 stands for every later level.
+constexpr TLevelRule kLevelRules[7] = {
+    {{T, F, F, F, F, F, F}, {F, T, F, F, F, T, T, F, F, T, T}},
+    {{T, T, F, F, F, F, F}, {F, T, T, F, F, T, T, T, F, T, T}},
+    {{T, T, F, F, F, T, F}, {F, T, T, T, F, T, T, T, T, T, T}},
+    {{T, T, T, F, F, T, F}, {F, T, T, T, T, T, T, T, T, T, T}},
+    {{T, T, T, F, F, T, T}, {F, T, T, T, T, T, T, T, T, T, T}},
+    {{T, T, T, T, F, T, T}, {F, T, T, T, T, T, T, T, T, T, T}},
+    {{T, T, T, T, T, T, T}, {F, T, T, T, T, T, T, T, T, T, T}},
+};
+
+struct TMonsterRow {
+  size_t Entry;      // SpawnAllowed entry
+  uint8_t Kind;
+  int32_t Numerator;
+  bool AloneOnly;    // only while no kind-3 and no kind-5 craft is registered
+};
+
+constexpr TMonsterRow kMonsterRows[5] = {
+    {kMonster0, 0, 500, false}, {kMonster1, 1, 500, true}, {kMonster2, 2, 200, true},
+    {kMonster3, 3, 100, true},  {kMonster5, 5, 100, true},
+};
+
+constexpr int32_t kSpawnX = 900;     // right of the screen
+constexpr int32_t kTurretY = 490;    // on the ground
+
+}  // namespace
+
+void StartLevel(TMForm& form, int32_t n) {
+  TGameState& g = form.Game;
+  g.Level = n;
+  g.Clearing = false;
+  // Levels below 1 do not occur; they get level 1's rules so the spawners'
+  // divisors stay at least 1.
+  const TLevelRule& rule = kLevelRules[std::clamp(n, 1, 7) - 1];
+  g.SpawnAllowed = rule.Spawn;
+  g.PickupAllowed = rule.Pickup;
+  g.KillsLeft = 10 * n;
+  g.SpawnKindCount = int32_t(std::count(g.SpawnAllowed.begin(), g.SpawnAllowed.end(), true));
+  g.PickupKindCount = int32_t(std::count(g.PickupAllowed.begin() + 1, g.PickupAllowed.end(), true));
+  form.ShowDialog(6);  // the level banner; play pauses while it is open
+}
+
+void SpawnTurrets(TMForm& form) {
+  TGameState& g = form.Game;
+  g.TurretTimer += form.FrameStepMs();
+  if (g.TurretTimer <= 2000 || g.Clearing || g.SpawnKindCount <= 0) return;
+  // 500 x 0.5, 500 x 0.3 and 500 x 1.0 truncated; the double 0.3 makes the
+  // middle product fall just short of 150.
+  const int32_t numerator = g.CarrierPresent ? 250 : g.Kind5Present ? 149 : 500;
+  const int32_t q = numerator / g.SpawnKindCount;
+  // Both kinds may come in the same frame; the timer is only tested above.
+  if (g.SpawnAllowed[kTurret0] && q > form.Random(10000)) AddTurret(form, kSpawnX, kTurretY, 6, 0);
+  if (g.SpawnAllowed[kTurret1] && q > form.Random(10000)) AddTurret(form, kSpawnX, kTurretY, 6, 1);
+}
+
+void SpawnMonsters(TMForm& form) {
+  TGameState& g = form.Game;
+  g.MonsterTimer += form.FrameStepMs();
+  if (g.MonsterTimer <= 1000 || g.KillsLeft <= 0 || g.Clearing || g.SpawnKindCount <= 0) return;
+  for (const TMonsterRow& row : kMonsterRows) {
+    if (!g.SpawnAllowed[row.Entry]) continue;
+    // AddMonster raises the presence flags at once, so a carrier or battleship
+    // created here blocks the later rows of this frame.
+    if (row.AloneOnly && (g.CarrierPresent || g.Kind5Present)) continue;
+    if (row.Numerator / g.SpawnKindCount > form.Random(10000)) AddMonster(form, kSpawnX, 0, 6, row.Kind);
+  }
+}
+
+void SpawnPickups(TMForm& form) {
+  TGameState& g = form.Game;
+  g.PickupTimer += form.FrameStepMs();
+  if (g.PickupTimer <= 1000 || g.Clearing || g.PickupKindCount <= 0) return;
+  for (int32_t slot = 1; slot <= 10; ++slot) {
+    if (!g.PickupAllowed[size_t(slot)]) continue;
+    const int32_t r = form.Random(20000);
+    const double v = double(500 / g.PickupKindCount) * g.PickupWeights[size_t(slot)] * 0.8;
+    // The height is drawn only for a pick-up that is created.
+    if (v >= r) AddPickup(form, kSpawnX, 100 + form.Random(370), 9, PickupSlotToKind(slot));
+  }
+}
+
+}  // namespace selvira
