@@ -1,2 +1,42 @@
-// Placeholder entry; the real one comes with the form.
-int main() { return 0; }
+// The program: the SDL machine, the main form, its message loop, and the exit
+// actions after the loop has ended.
+#include <cstdio>
+#include <exception>
+
+#include "platform/CurlHttp.h"
+#include "platform/SdlFonts.h"
+#include "platform/SdlPlatform.h"
+#include "platform/SpawnShell.h"
+#include "shell/MForm.h"
+
+using namespace selvira;
+
+int main() {
+  TSdlPlatform sdl;
+  if (!sdl.Start()) {
+    std::fprintf(stderr, "selvira: %s\n", sdl.Error().c_str());
+    return 1;
+  }
+  TSdlFonts fonts("fonts.conf");
+  CurlHttp http;
+  SpawnShell shell;
+  TPlatform platform;
+  platform.Clock = &sdl;
+  platform.Video = &sdl;
+  platform.Events = &sdl;
+  platform.Input = &sdl;
+  platform.Fonts = &fonts;
+  platform.Http = &http;
+  platform.Shell = &shell;
+  try {
+    TMForm form(platform);
+    form.FormCreate();
+    form.Run();
+    form.RunExitActions();
+  } catch (const std::exception& e) {
+    // Start-up errors (a missing or damaged data file) name the file.
+    std::fprintf(stderr, "selvira: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,577 @@
+#include "platform/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstring>
+
+#include "framework/Surface.h"
+#include "platform/Cp1251.h"
+
+namespace selvira {
+
+namespace {
+
+constexpr int kSurfaceW = 800, kSurfaceH = 600;
+constexpr int kFallbackHz = 60;
+
+volatile std::sig_atomic_t gTerminateSignal = 0;
+
+extern "C" void OnTerminateSignal(int) { gTerminateSignal = 1; }
+
+void InstallSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = OnTerminateSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);  // the session ended
+}
+
+uint8_t ShiftFlags(uint16_t mod, uint32_t mouseButtons) {
+  uint8_t s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mouseButtons & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (mouseButtons & SDL_BUTTON_RMASK) s |= ssRight;
+  if (mouseButtons & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+// SDL key -> virtual-key code; 0 when the game has no code for it.
+int VirtualKeyOf(const SDL_Keysym& k) {
+  const SDL_Keycode c = k.sym;
+  if (c >= SDLK_a && c <= SDLK_z) return vk::LetterA + (c - SDLK_a);
+  if (c >= SDLK_0 && c <= SDLK_9) return vk::Digit0 + (c - SDLK_0);
+  switch (c) {
+    case SDLK_UP: return vk::Up;
+    case SDLK_DOWN: return vk::Down;
+    case SDLK_LEFT: return vk::Left;
+    case SDLK_RIGHT: return vk::Right;
+    case SDLK_ESCAPE: return vk::Escape;
+    case SDLK_SPACE: return vk::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return vk::Return;
+    case SDLK_BACKSPACE: return vk::Back;
+    case SDLK_TAB: return vk::Tab;
+    case SDLK_DELETE: return vk::Delete;
+    case SDLK_PAUSE: return vk::Pause;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return vk::Control;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return vk::Shift;
+    case SDLK_LALT:
+    case SDLK_RALT: return vk::Menu;
+    default: break;
+  }
+  if (c >= SDLK_F1 && c <= SDLK_F12) return vk::F1 + (c - SDLK_F1);
+  // Keys of a non-Latin layout: letters and digits by their position, as the
+  // virtual-key codes of such layouts are.
+  const SDL_Scancode s = k.scancode;
+  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return vk::LetterA + (s - SDL_SCANCODE_A);
+  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return vk::Digit(1 + (s - SDL_SCANCODE_1));
+  if (s == SDL_SCANCODE_0) return vk::Digit0;
+  return 0;
+}
+
+// The character a key types by itself (Windows sends these as characters too).
+char TypedControlChar(int virtualKey) {
+  switch (virtualKey) {
+    case vk::Return: return 13;
+    case vk::Back: return 8;
+    case vk::Escape: return 27;
+    case vk::Tab: return 9;
+    default: return 0;
+  }
+}
+
+bool ContainsNoCase(std::string text, const char* word) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+  return text.find(word) != std::string::npos;
+}
+
+// True when an OpenGL renderer runs on a software rasterizer.
+bool RendererIsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return true;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return true;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* r = getString(kGlRenderer);
+  if (!r) return true;
+  const std::string gl(reinterpret_cast<const char*>(r));
+  return ContainsNoCase(gl, "llvmpipe") || ContainsNoCase(gl, "softpipe") ||
+         ContainsNoCase(gl, "swrast") || ContainsNoCase(gl, "software");
+}
+
+}  // namespace
+
+TSdlPlatform::TSdlPlatform() = default;
+
+TSdlPlatform::~TSdlPlatform() {
+  Close();
+  if (Joystick_) SDL_JoystickClose(Joystick_);
+  if (HandCursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(HandCursor_));
+  if (Started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+bool TSdlPlatform::Start() {
+  // Signals are ours (they become Terminate, not SDL_QUIT), and closing the
+  // window is a request the game may refuse.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  InstallSignalHandlers();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Error_ = std::string("cannot start the video: ") + SDL_GetError();
+    return false;
+  }
+  Started_ = true;
+  // No joystick is fine.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  BuildKeyTable();
+  return true;
+}
+
+uint32_t TSdlPlatform::Milliseconds() { return SDL_GetTicks(); }
+
+void TSdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
+
+bool TSdlPlatform::CreateWindow(bool fullScreen, bool forRenderer) {
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  (void)forRenderer;
+  Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceW,
+                             kSurfaceH, flags);
+  if (!Window_) {
+    Error_ = std::string("cannot open the window: ") + SDL_GetError();
+    return false;
+  }
+  if (!HandCursor_) HandCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  if (HandCursor_) SDL_SetCursor(static_cast<SDL_Cursor*>(HandCursor_));
+  return true;
+}
+
+bool TSdlPlatform::CreatePresenter(bool fullScreen) {
+  if (!SoftwareOnly_) {
+    Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (Renderer_ && RendererIsSoftware(Renderer_)) {
+      // A GL renderer on a software rasterizer: the window surface is much cheaper.
+      // The window was made for GL; start again with a plain one.
+      SDL_DestroyRenderer(Renderer_);
+      Renderer_ = nullptr;
+      SoftwareOnly_ = true;
+      SDL_DestroyWindow(Window_);
+      Window_ = nullptr;
+      if (!CreateWindow(fullScreen, false)) return false;
+    } else if (!Renderer_) {
+      SoftwareOnly_ = true;
+    }
+  }
+  if (Renderer_) {
+    Texture_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kSurfaceW,
+                                 kSurfaceH);
+    if (!Texture_) {
+      SDL_DestroyRenderer(Renderer_);
+      Renderer_ = nullptr;
+      SoftwareOnly_ = true;
+    }
+  }
+  UseRenderer_ = Renderer_ != nullptr;
+  if (!UseRenderer_) {
+    // Draw through shared memory, not through a texture of a GL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!SDL_GetWindowSurface(Window_)) {
+      Error_ = std::string("cannot present into the window: ") + SDL_GetError();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TSdlPlatform::DestroyPresenter() {
+  if (Texture_) SDL_DestroyTexture(Texture_);
+  if (Renderer_) SDL_DestroyRenderer(Renderer_);
+  Texture_ = nullptr;
+  Renderer_ = nullptr;
+  UseRenderer_ = false;
+}
+
+bool TSdlPlatform::Open(bool fullScreen, std::string_view captionUtf8) {
+  if (!Started_ && !Start()) return false;
+  Caption_ = std::string(captionUtf8);
+  if (Window_) {
+    // Switch the mode of the existing window.
+    SDL_SetWindowTitle(Window_, Caption_.c_str());
+    if (SDL_SetWindowFullscreen(Window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      Error_ = std::string("cannot switch the display mode: ") + SDL_GetError();
+      return false;
+    }
+    if (!fullScreen) {
+      SDL_SetWindowSize(Window_, kSurfaceW, kSurfaceH);
+      SDL_SetWindowPosition(Window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  } else {
+    if (!CreateWindow(fullScreen, true)) return false;
+    if (!CreatePresenter(fullScreen)) {
+      Close();
+      return false;
+    }
+    SDL_StartTextInput();
+  }
+  FullScreen_ = fullScreen;
+  Focused_ = true;
+  SDL_ShowCursor(CursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
+  UpdateDestination();
+  NextFrame_ = 0;
+  return true;
+}
+
+void TSdlPlatform::Close() {
+  DestroyPresenter();
+  if (Window_) SDL_DestroyWindow(Window_);
+  Window_ = nullptr;
+}
+
+void TSdlPlatform::UpdateDestination() {
+  if (!Window_) return;
+  int w = kSurfaceW, h = kSurfaceH;
+  if (UseRenderer_)
+    SDL_GetRendererOutputSize(Renderer_, &w, &h);
+  else
+    SDL_GetWindowSize(Window_, &w, &h);
+  if (w <= 0 || h <= 0) w = kSurfaceW, h = kSurfaceH;
+  WinW_ = w;
+  WinH_ = h;
+  // The largest 4:3 rectangle that fits, centred (letter-boxed or pillar-boxed).
+  if (int64_t(w) * kSurfaceH >= int64_t(h) * kSurfaceW) {
+    DstH_ = h;
+    DstW_ = int(int64_t(h) * kSurfaceW / kSurfaceH);
+  } else {
+    DstW_ = w;
+    DstH_ = int(int64_t(w) * kSurfaceH / kSurfaceW);
+  }
+  DstX_ = (w - DstW_) / 2;
+  DstY_ = (h - DstH_) / 2;
+}
+
+void TSdlPlatform::MapPoint(int wx, int wy, int& sx, int& sy) const {
+  // Window pixels (the renderer's output may have more pixels than the window has points).
+  int winPtsW = WinW_, winPtsH = WinH_;
+  if (Window_) SDL_GetWindowSize(Window_, &winPtsW, &winPtsH);
+  const double px = winPtsW > 0 ? double(wx) * WinW_ / winPtsW : wx;
+  const double py = winPtsH > 0 ? double(wy) * WinH_ / winPtsH : wy;
+  sx = DstW_ > 0 ? int((px - DstX_) * kSurfaceW / DstW_) : wx;
+  sy = DstH_ > 0 ? int((py - DstY_) * kSurfaceH / DstH_) : wy;
+}
+
+void TSdlPlatform::Present(const TSurface& surface) {
+  if (!Window_ || surface.Width() != kSurfaceW || surface.Height() != kSurfaceH) return;
+  const uint64_t start = SDL_GetPerformanceCounter();
+  if (UseRenderer_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(Renderer_, &w, &h);
+    if (w != WinW_ || h != WinH_) UpdateDestination();
+    SDL_UpdateTexture(Texture_, nullptr, surface.Data(), kSurfaceW * 4);
+    SDL_SetRenderDrawColor(Renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer_);
+    const SDL_Rect dst{DstX_, DstY_, DstW_, DstH_};
+    SDL_RenderCopy(Renderer_, Texture_, nullptr, &dst);
+    const uint64_t beforePresent = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(Renderer_);
+    Pace(SDL_GetPerformanceCounter() - beforePresent);
+    return;
+  }
+  SDL_Surface* target = SDL_GetWindowSurface(Window_);
+  if (!target) return;
+  if (target->w != WinW_ || target->h != WinH_) UpdateDestination();
+  const bool direct = target->w == kSurfaceW && target->h == kSurfaceH && DstX_ == 0 && DstY_ == 0 &&
+                      (target->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       target->format->format == SDL_PIXELFORMAT_ARGB8888);
+  if (direct) {
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    auto* dst = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < kSurfaceH; ++y)
+      std::memcpy(dst + size_t(y) * size_t(target->pitch), surface.Row(y), size_t(kSurfaceW) * 4u);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  } else {
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(surface.Data()), kSurfaceW,
+                                                             kSurfaceH, 32, kSurfaceW * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    // Black bars around the picture, then the picture scaled into the middle.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, WinW_, DstY_},
+                              {0, DstY_ + DstH_, WinW_, WinH_ - DstY_ - DstH_},
+                              {0, DstY_, DstX_, DstH_},
+                              {DstX_ + DstW_, DstY_, WinW_ - DstX_ - DstW_, DstH_}};
+    for (const SDL_Rect& r : bars)
+      if (r.w > 0 && r.h > 0) SDL_FillRect(target, &r, black);
+    SDL_Rect dst{DstX_, DstY_, DstW_, DstH_};
+    if (DstW_ == kSurfaceW && DstH_ == kSurfaceH)
+      SDL_BlitSurface(source, nullptr, target, &dst);
+    else
+      SDL_BlitScaled(source, nullptr, target, &dst);
+    SDL_FreeSurface(source);
+  }
+  SDL_UpdateWindowSurface(Window_);
+  (void)start;
+  Pace(0);
+}
+
+void TSdlPlatform::Pace(uint64_t presentTicks) {
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  int hz = RefreshRate();
+  if (hz <= 0) hz = kFallbackHz;
+  const uint64_t period = freq / uint64_t(hz);
+  const uint64_t now = SDL_GetPerformanceCounter();
+  // Presenting waited for the vertical blank: that is the pacing.
+  if (presentTicks * 4 >= period) {
+    NextFrame_ = now + period;
+    return;
+  }
+  if (NextFrame_ == 0 || now > NextFrame_ + period) NextFrame_ = now;  // first frame, or far behind
+  if (now < NextFrame_) {
+    const uint64_t waitUs = (NextFrame_ - now) * 1000000u / freq;
+    if (waitUs >= 1000) SDL_Delay(Uint32(waitUs / 1000));
+  }
+  NextFrame_ += period;
+}
+
+int TSdlPlatform::RefreshRate() {
+  SDL_DisplayMode mode{};
+  const int index = Window_ ? SDL_GetWindowDisplayIndex(Window_) : 0;
+  if (SDL_GetCurrentDisplayMode(index < 0 ? 0 : index, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void TSdlPlatform::SetCursorVisible(bool visible) {
+  CursorVisible_ = visible;
+  if (Started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void TSdlPlatform::SetRelativeMouse(bool on) {
+  if (Started_) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  RelRestX_ = RelRestY_ = 0;
+}
+
+void TSdlPlatform::SetTextInput(bool on) {
+  if (!Started_) return;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool TSdlPlatform::PollEvent(TEvent& event) {
+  if (gTerminateSignal) {
+    gTerminateSignal = 0;
+    event = TEvent{};
+    event.Kind = TEventKind::Terminate;
+    return true;
+  }
+  while (Pending_.empty()) {
+    SDL_Event sdl;
+    if (!Started_ || !SDL_PollEvent(&sdl)) return false;
+    Translate(sdl);
+  }
+  event = Pending_.front();
+  Pending_.pop_front();
+  return true;
+}
+
+void TSdlPlatform::Translate(const SDL_Event& sdl) {
+  TEvent e;
+  switch (sdl.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      e.Kind = TEventKind::Terminate;
+      Pending_.push_back(e);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (sdl.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          e.Kind = TEventKind::CloseRequested;
+          Pending_.push_back(e);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!Focused_) {
+            Focused_ = true;
+            e.Kind = TEventKind::FocusGained;
+            Pending_.push_back(e);
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          if (Focused_) {
+            Focused_ = false;
+            e.Kind = TEventKind::FocusLost;
+            Pending_.push_back(e);
+          }
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateDestination();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int key = VirtualKeyOf(sdl.key.keysym);
+      if (key == 0) break;
+      e.Kind = sdl.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
+      e.Key = key;
+      e.Shift = ShiftFlags(sdl.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr));
+      e.Repeat = sdl.key.repeat != 0;
+      Pending_.push_back(e);
+      if (sdl.type == SDL_KEYDOWN && !(e.Shift & ssAlt)) {
+        if (const char typed = TypedControlChar(key)) {
+          TEvent c;
+          c.Kind = TEventKind::Char;
+          c.Char = typed;
+          Pending_.push_back(c);
+        }
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      // UTF-8 -> one Windows-1251 character per code point; others are refused.
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(sdl.text.text);
+      while (*p) {
+        char32_t cp = 0;
+        int extra = 0;
+        if (*p < 0x80) cp = *p, extra = 0;
+        else if ((*p & 0xE0) == 0xC0) cp = *p & 0x1F, extra = 1;
+        else if ((*p & 0xF0) == 0xE0) cp = *p & 0x0F, extra = 2;
+        else if ((*p & 0xF8) == 0xF0) cp = *p & 0x07, extra = 3;
+        else { ++p; continue; }
+        ++p;
+        bool ok = true;
+        for (int i = 0; i < extra; ++i, ++p) {
+          if ((*p & 0xC0) != 0x80) { ok = false; break; }
+          cp = (cp << 6) | (*p & 0x3F);
+        }
+        uint8_t byte = 0;
+        if (!ok || cp < 0x20 || !UnicodeToCp1251(cp, byte) || byte == 0) continue;
+        TEvent c;
+        c.Kind = TEventKind::Char;
+        c.Char = char(byte);
+        Pending_.push_back(c);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      e.Kind = TEventKind::MouseMove;
+      MapPoint(sdl.motion.x, sdl.motion.y, e.X, e.Y);
+      // Relative motion in surface pixels; fractions carry over to the next event.
+      const double scaleX = DstW_ > 0 ? double(kSurfaceW) / DstW_ : 1.0;
+      const double scaleY = DstH_ > 0 ? double(kSurfaceH) / DstH_ : 1.0;
+      RelRestX_ += sdl.motion.xrel * scaleX;
+      RelRestY_ += sdl.motion.yrel * scaleY;
+      e.RelX = int(RelRestX_);
+      e.RelY = int(RelRestY_);
+      RelRestX_ -= e.RelX;
+      RelRestY_ -= e.RelY;
+      e.Shift = ShiftFlags(SDL_GetModState(), sdl.motion.state);
+      Pending_.push_back(e);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (sdl.button.button == SDL_BUTTON_LEFT) e.Button = TMouseButton::Left;
+      else if (sdl.button.button == SDL_BUTTON_RIGHT) e.Button = TMouseButton::Right;
+      else if (sdl.button.button == SDL_BUTTON_MIDDLE) e.Button = TMouseButton::Middle;
+      else break;
+      e.Kind = sdl.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
+      MapPoint(sdl.button.x, sdl.button.y, e.X, e.Y);
+      e.Shift = ShiftFlags(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr));
+      Pending_.push_back(e);
+      break;
+    }
+    case SDL_JOYDEVICEADDED:
+      if (!Joystick_) {
+        Joystick_ = SDL_JoystickOpen(sdl.jdevice.which);
+        JoystickId_ = Joystick_ ? SDL_JoystickInstanceID(Joystick_) : -1;
+      }
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      if (Joystick_ && sdl.jdevice.which == JoystickId_) {
+        SDL_JoystickClose(Joystick_);
+        Joystick_ = nullptr;
+        JoystickId_ = -1;
+      }
+      break;
+    case SDL_KEYMAPCHANGED:
+      BuildKeyTable();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture is refilled from the back surface on every Present.
+      break;
+    default:
+      break;
+  }
+}
+
+void TSdlPlatform::BuildKeyTable() {
+  for (auto& s : KeyScancodes_) s = {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
+  auto set = [&](int key, SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) {
+    KeyScancodes_[size_t(key)] = {a, b};
+  };
+  for (int i = 0; i < 26; ++i) {
+    SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_a + i);
+    // A non-Latin layout has no key for the letter: use its usual position.
+    if (s == SDL_SCANCODE_UNKNOWN) s = SDL_Scancode(SDL_SCANCODE_A + i);
+    set(vk::LetterA + i, s);
+  }
+  for (int d = 1; d <= 9; ++d) set(vk::Digit(d), SDL_Scancode(SDL_SCANCODE_1 + d - 1));
+  set(vk::Digit0, SDL_SCANCODE_0);
+  set(vk::Up, SDL_SCANCODE_UP);
+  set(vk::Down, SDL_SCANCODE_DOWN);
+  set(vk::Left, SDL_SCANCODE_LEFT);
+  set(vk::Right, SDL_SCANCODE_RIGHT);
+  set(vk::Escape, SDL_SCANCODE_ESCAPE);
+  set(vk::Space, SDL_SCANCODE_SPACE);
+  set(vk::Return, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER);
+  set(vk::Back, SDL_SCANCODE_BACKSPACE);
+  set(vk::Tab, SDL_SCANCODE_TAB);
+  set(vk::Delete, SDL_SCANCODE_DELETE);
+  set(vk::Pause, SDL_SCANCODE_PAUSE);
+  set(vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+  set(vk::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
+  set(vk::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
+  for (int f = 0; f < 12; ++f) set(vk::F1 + f, SDL_Scancode(SDL_SCANCODE_F1 + f));
+}
+
+bool TSdlPlatform::KeyDown(int virtualKey) {
+  if (!Started_ || virtualKey < 0 || virtualKey > 255) return false;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (int s : KeyScancodes_[size_t(virtualKey)])
+    if (s != SDL_SCANCODE_UNKNOWN && s < count && state[s]) return true;
+  return false;
+}
+
+TJoystickState TSdlPlatform::Joystick() {
+  TJoystickState j;
+  if (!Joystick_) return j;
+  j.Present = true;
+  if (SDL_JoystickNumAxes(Joystick_) >= 2) {
+    j.AxisX = SDL_JoystickGetAxis(Joystick_, 0);
+    j.AxisY = SDL_JoystickGetAxis(Joystick_, 1);
+  }
+  const int buttons = std::min(SDL_JoystickNumButtons(Joystick_), 32);
+  for (int b = 0; b < buttons; ++b)
+    if (SDL_JoystickGetButton(Joystick_, b)) j.Buttons |= 1u << b;
+  return j;
+}
+
+std::string TSdlPlatform::PresenterName() const { return UseRenderer_ ? "renderer" : "window surface"; }
+
+}  // namespace selvira

@@ -1,0 +1,102 @@
+#pragma once
+// The real machine on SDL2: the millisecond clock, the window and the
+// presentation of the back surface, events, keyboard and joystick state.
+//
+// Presentation: a GPU renderer when the display has a hardware one (vsync
+// paces the frames); otherwise the window's own surface through shared
+// memory, which costs far less than an OpenGL renderer on a software
+// rasterizer. Either way, when presenting returns without waiting for the
+// vertical blank the platform sleeps to the refresh rate, so the frame loop
+// never spins a core. Full screen is the desktop's mode with the 800 x 600
+// picture scaled and letter-boxed; mouse positions are mapped back to surface
+// pixels in both modes.
+//
+// SIGTERM and SIGINT become a Terminate event; the window's close button is
+// CloseRequested.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _SDL_Joystick;
+union SDL_Event;
+
+namespace selvira {
+
+class TSdlPlatform final : public IClock, public IVideo, public IEventSource, public IInputState {
+ public:
+  TSdlPlatform();
+  ~TSdlPlatform() override;
+  TSdlPlatform(const TSdlPlatform&) = delete;
+  TSdlPlatform& operator=(const TSdlPlatform&) = delete;
+
+  // SDL's video and events; false with Error() when there is no display.
+  bool Start();
+
+  // IClock
+  uint32_t Milliseconds() override;
+  void Sleep(uint32_t ms) override;
+
+  // IVideo
+  bool Open(bool fullScreen, std::string_view captionUtf8) override;
+  void Close() override;
+  bool IsOpen() const override { return Window_ != nullptr; }
+  std::string Error() const override { return Error_; }
+  void Present(const TSurface& surface) override;
+  int RefreshRate() override;
+  void SetCursorVisible(bool visible) override;
+  void SetRelativeMouse(bool on) override;
+  void SetTextInput(bool on) override;
+  bool HasFocus() const override { return Focused_; }
+
+  // IEventSource
+  bool PollEvent(TEvent& event) override;
+
+  // IInputState
+  bool KeyDown(int virtualKey) override;
+  TJoystickState Joystick() override;
+
+  // Which presenter is in use: "renderer" or "window surface" (for logs and tests).
+  std::string PresenterName() const;
+
+ private:
+  bool CreateWindow(bool fullScreen, bool forRenderer);
+  bool CreatePresenter(bool fullScreen);
+  void DestroyPresenter();
+  void UpdateDestination();
+  void Translate(const SDL_Event& sdl);
+  void MapPoint(int wx, int wy, int& sx, int& sy) const;
+  void BuildKeyTable();
+  void Pace(uint64_t presentTicks);
+
+  bool Started_ = false;
+  SDL_Window* Window_ = nullptr;
+  SDL_Renderer* Renderer_ = nullptr;
+  SDL_Texture* Texture_ = nullptr;
+  bool UseRenderer_ = false;
+  bool SoftwareOnly_ = false;  // the renderer probe found no hardware: keep to the window surface
+  bool FullScreen_ = false;
+  bool Focused_ = true;
+  bool CursorVisible_ = true;
+  std::string Caption_;
+  std::string Error_;
+  // Where the 800 x 600 picture lands in the window.
+  int DstX_ = 0, DstY_ = 0, DstW_ = 800, DstH_ = 600;
+  int WinW_ = 800, WinH_ = 600;
+  double RelRestX_ = 0, RelRestY_ = 0;
+  // Pacing: the deadline of the next frame, in performance-counter ticks.
+  uint64_t NextFrame_ = 0;
+  std::deque<TEvent> Pending_;
+  // Virtual-key code -> up to two scancodes.
+  std::array<std::array<int, 2>, 256> KeyScancodes_{};
+  _SDL_Joystick* Joystick_ = nullptr;
+  int32_t JoystickId_ = -1;
+  void* HandCursor_ = nullptr;
+};
+
+}  // namespace selvira
