@@ -33,8 +33,5 @@ void TMForm::MDXDrawMouseMove(uint8_t, int32_t, int32_t) {}
 void TMForm::MDXDrawMouseUp(TMouseButton, uint8_t, int32_t, int32_t) {}
 void TMForm::MDXDrawClick() {}
 
-// Gameplay (H7).
-void TMForm::GameFrame(int32_t) {}
-void TMForm::PollInput() {}
 
 }  // namespace selvira

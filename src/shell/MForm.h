@@ -132,6 +132,8 @@ class TMForm : public TDXForm, public ISpriteHost {
   // === owned by the gameplay helper (H7) ===
   void GameFrame(int32_t lagCount);
   void PollInput();
+  void StartGame();  // builds a game and starts level 1
+  void LeaveGame();  // tears the game down
 
  private:
   std::optional<uint32_t> Seed_;

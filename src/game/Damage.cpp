@@ -1,0 +1,48 @@
+#include "game/Damage.h"
+
+#include "game/Craft.h"
+#include "game/GameState.h"
+#include "game/Turrets.h"
+#include "shell/MForm.h"
+
+namespace selvira {
+
+void DamageMonster(TMonster& craft, int32_t amount) {
+  // Hit points may go below zero and keep falling on later hits.
+  craft.HitPoints -= amount;
+  if (craft.HitPoints > 0) return;
+  if (!craft.Dying) {
+    TGameState& game = FormOf(craft).Game;
+    game.Score += 5 * craft.MaxHitPoints;
+    game.KillsLeft -= 1;
+  }
+  ExplodeMonster(craft);
+}
+
+void ExplodeMonster(TMonster& craft) {
+  if (craft.Dying) return;
+  FormOf(craft).PlaySound(craft.Kind == 5 ? "Explosion1" : "Explosion2");
+  craft.PlayOnce("Explosion", 20);
+  // A kind creates only the parts it uses; the others stay nullptr.
+  for (TMyImageSprite* part : craft.Flames)
+    if (part) part->Visible = false;
+  for (TMyImageSprite* part : craft.Flashes)
+    if (part) part->Visible = false;
+  craft.Dying = true;
+}
+
+void DamageTurret(TGroundGun& turret, int32_t amount) {
+  turret.HitPoints -= amount;
+  if (turret.HitPoints > 0) return;
+  if (!turret.Destroyed) FormOf(turret).Game.Score += 5 * turret.MaxHitPoints;
+  ExplodeTurret(turret);
+}
+
+void ExplodeTurret(TGroundGun& turret) {
+  if (turret.Destroyed) return;
+  FormOf(turret).PlaySound("Explosion2");
+  turret.PlayOnce("Explosion", 20);
+  turret.Destroyed = true;
+}
+
+}  // namespace selvira

@@ -1,0 +1,222 @@
+#include "game/Player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/Craft.h"
+#include "game/Damage.h"
+#include "game/GameFlow.h"
+#include "game/GameState.h"
+#include "game/Pickups.h"
+#include "game/Turrets.h"
+#include "shell/MForm.h"
+
+namespace selvira {
+
+namespace {
+// Relative mouse motion per frame is clamped to this many pixels per axis.
+constexpr int32_t kMouseClamp = 20;
+}  // namespace
+
+TPlayer::TPlayer(TMForm& form) : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+  SetPicture("Player");
+  X = 30;
+  Y = 221;
+  ChangeZ(10);
+  PixelExact = false;
+  AnimFrame = 0;
+  AnimLength = ImageItem ? ImageItem->PatternTotal() : 0;
+  AnimRate = 0;
+  MoveLeft = MoveRight = MoveUp = MoveDown = false;
+  form.Game.Lives = 3;
+  form.Game.Score = 0;
+}
+
+void TPlayer::Render() { TMyImageSprite::Render(); }
+
+void TPlayer::Step(int32_t moveCount) {
+  TMyImageSprite::Step(moveCount);
+  Collide();
+  TGameState& game = Form_.Game;
+
+  // Mouse steering, in every state: the motion since the last step, clamped,
+  // not scaled by the speed factor.
+  const int32_t dx = std::clamp(game.MouseRelX, -kMouseClamp, kMouseClamp);
+  const int32_t dy = std::clamp(game.MouseRelY, -kMouseClamp, kMouseClamp);
+  game.MouseRelX = 0;
+  game.MouseRelY = 0;
+  X += dx / 1.5;
+  Y += dy / 1.8;
+
+  if (State == 0 || State == 1) {
+    const double speedFactor = Form_.SpeedFactor();
+    if (MoveLeft) X -= 8 * speedFactor;
+    if (MoveRight) X += 8 * speedFactor;
+    if (MoveUp) Y -= 6 * speedFactor;
+    if (MoveDown) Y += 6 * speedFactor;
+    if (FireHeld) FireAll();
+  }
+
+  // The play area.
+  if (X + Width > 800) X = 800 - Width;
+  if (X < 15) X = 15;
+  if (Y + Height > 550) Y = 550 - Height;
+  if (Y < 75) Y = 75;
+
+  // Tilt: the vertical movement over the last 10 frames picks the pattern.
+  if (--game.TiltCountdown <= 0) {
+    const int32_t y = int32_t(std::trunc(Y));
+    if (game.TiltSampleY < y)
+      AnimFrame = 1;
+    else if (game.TiltSampleY > y)
+      AnimFrame = 2;
+    else
+      AnimFrame = 0;
+    game.TiltCountdown = 10;
+    game.TiltSampleY = y;
+  }
+
+  PlaceFollowers();
+
+  if (Warping) {
+    Alpha -= 2;
+    if (game.EngineFlame1) game.EngineFlame1->Alpha -= 2;
+    if (game.EngineFlame2) game.EngineFlame2->Alpha -= 2;
+  }
+  if (State == 0) {
+    Alpha += 5;
+    if (game.EngineFlame1) game.EngineFlame1->Alpha += 5;
+    if (game.EngineFlame2) game.EngineFlame2->Alpha += 5;
+    if (Alpha >= 255) BecomeActive();
+  }
+  if (State == 2 && !CountDownMs(DeathTimer, Form_.FrameStepMs())) Respawn();
+
+  UpdateWeapons();
+  if (!CountDownMs(FireCooldown, Form_.FrameStepMs())) FireCooldown = 0;
+}
+
+void TPlayer::PlaceFollowers() {
+  TGameState& game = Form_.Game;
+  auto place = [](TMyImageSprite* s, double x, double y) {
+    if (!s) return;
+    s->X = x;
+    s->Y = y;
+  };
+  place(game.EngineFlame1, X - 19, Y - 25);
+  place(game.EngineFlame2, X - 19, Y - 14);
+  place(game.ShieldSprite, X + 90, Y - 6);
+  place(game.MuzzleFlash, X + 75, Y - 10);
+}
+
+void TPlayer::Collided(TSprite& other, bool& /*done*/) {
+  if (auto* turret = dynamic_cast<TGroundGun*>(&other); turret && !turret->Destroyed && State == 1) {
+    Destroy();
+    ExplodeTurret(*turret);
+  }
+  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && !craft->Dying && State == 1) {
+    // The small interceptor only scratches the ship (and not at all through
+    // the shield); any other craft destroys it, shield or not.
+    if (craft->Kind == 4) {
+      if (!SlotActive[5]) Damage(1);
+    } else {
+      Destroy();
+    }
+    ExplodeMonster(*craft);
+  }
+  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != 2) {
+    Form_.PlaySound("Bonus");
+    if (PickupKindToSlot(bonus->Kind) > 8) {
+      if (bonus->Kind == 6) GainLife();
+      if (bonus->Kind == 5) MegaBomb();
+    } else {
+      ActivatePickup(bonus->Kind);
+    }
+    bonus->PickedUp = true;
+  }
+}
+
+void TPlayer::Respawn() {
+  TGameState& game = Form_.Game;
+  State = 0;
+  Warping = false;
+  if (game.Lives == 0) {
+    Form_.PlaySound("GameOver");
+    Form_.ShowDialog(7);
+    return;
+  }
+  for (TMyImageSprite* flame : {game.EngineFlame1, game.EngineFlame2}) {
+    if (!flame) continue;
+    flame->Alpha = 0;
+    flame->AlphaEnabled = true;
+    flame->Visible = true;
+  }
+  if (game.MuzzleFlash) game.MuzzleFlash->Visible = false;
+  SetPicture("Player");
+  X = 30;
+  Y = 221;
+  AlphaEnabled = true;
+  Alpha = 0;
+  Visible = true;
+  HideAtAnimEnd = false;
+  PlaceFollowers();
+  HitPoints = 1;
+  AnimPercent = 0;
+  AnimRate = 0;
+}
+
+void TPlayer::BecomeActive() {
+  TGameState& game = Form_.Game;
+  State = 1;
+  if (game.EngineFlame1) game.EngineFlame1->Visible = true;
+  if (game.EngineFlame2) game.EngineFlame2->Visible = true;
+  SetPicture("Player");
+  AlphaEnabled = false;
+  Alpha = 0;
+  Visible = true;
+  HideAtAnimEnd = false;
+  PlaceFollowers();
+}
+
+void TPlayer::WarpOut() {
+  TGameState& game = Form_.Game;
+  Form_.PlaySound("Reborn");
+  Warping = true;
+  DropAll();
+  for (TMyImageSprite* s : {static_cast<TMyImageSprite*>(this), game.EngineFlame1, game.EngineFlame2}) {
+    if (!s) continue;
+    s->AlphaEnabled = true;
+    s->Alpha = 255;
+  }
+}
+
+void TPlayer::Damage(int32_t n) {
+  HitPoints -= n;
+  if (HitPoints <= 0) Destroy();
+}
+
+void TPlayer::Destroy() {
+  TGameState& game = Form_.Game;
+  State = 2;
+  Form_.PlaySound("Explosion1");
+  DeathTimer = 1000;
+  if (game.Lives > 0) --game.Lives;
+  for (TMyImageSprite* s : {game.EngineFlame1, game.EngineFlame2, game.ShieldSprite, game.MuzzleFlash})
+    if (s) s->Visible = false;
+  PlayOnce("Explosion", 10);
+  DropAll();
+  RemovePlayerBeams(Form_);
+}
+
+void TPlayer::GainLife() {
+  if (Form_.Game.Lives < 3) ++Form_.Game.Lives;
+}
+
+void TPlayer::MegaBomb() {
+  TGameState& game = Form_.Game;
+  for (int32_t s = 1; s <= game.Turrets.Size; ++s)
+    if (TGroundGun* turret = game.Turrets.At(s)) DamageTurret(*turret, 10);
+  for (int32_t s = 1; s <= game.Monsters.Size; ++s)
+    if (TMonster* craft = game.Monsters.At(s)) DamageMonster(*craft, 10);
+}
+
+}  // namespace selvira
