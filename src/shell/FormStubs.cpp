@@ -7,14 +7,6 @@ namespace selvira {
 // Pictures (H2).
 void TMForm::LoadArchives() {}
 
-// Saves, sound, online (H5).
-void TMForm::LoadSoundArchive() {}
-void TMForm::LoadSaveFiles() {}
-void TMForm::SaveOptionsFile() {}
-void TMForm::SaveHighScoreFile() {}
-void TMForm::PlaySound(const std::string&) {}
-void TMForm::RunExitActions() {}
-
 // Shell (H6).
 void TMForm::CreateMenuBackground() {}
 void TMForm::ShowMainMenu(int32_t, int32_t, bool) {}

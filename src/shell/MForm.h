@@ -16,9 +16,11 @@
 #include "framework/Input.h"
 #include "framework/PictureList.h"
 #include "framework/Sprite.h"
+#include "framework/Sound.h"
 #include "framework/SpriteHost.h"
 #include "framework/Timer.h"
 #include "game/GameState.h"
+#include "music/Music.h"
 #include "persist/SaveFiles.h"
 #include "platform/Platform.h"
 #include "shell/ScreenState.h"
@@ -103,12 +105,21 @@ class TMForm : public TDXForm, public ISpriteHost {
   void LoadArchives();  // Data/Res/Res1.dxg into list 1, Data/Res/Res2.dxg into list 2
 
   // === owned by the saves / sound / online helper (H5) ===
+  TDXSound MDXSound{Platform.Audio};   // the sound device; silent when there is none
+  TDXWaveList MDXWaveList{&MDXSound};  // the sound effects, looked up by name
+  TMusic Music{Platform.Audio};        // the background module
   void LoadSoundArchive();   // Data/Res/Sounds.dxw into the sound list
   void LoadSaveFiles();      // high scores, options, checksum check (default table on mismatch)
   void SaveOptionsFile();
   void SaveHighScoreFile();
   void PlaySound(const std::string& name);  // honours SoundOn
   void RunExitActions();
+  void StopMusic();        // frees the module playing now
+  void PlayScreenMusic();  // the race module on the game screen, the menu module elsewhere
+  void PlayMusic(const std::string& path);  // honours MusicOn (kMenuMusicPath, kRaceMusicPath)
+  void SubmitScore();  // sends EntryName, Game.Score and OptionsText; bounded wait, never fails
+  void OpenLink(const std::string& target);  // a .url file, a web address, or an existing file
+  std::string WorldHighScorePage();          // the service's world table; empty without a service
 
   // === owned by the shell helper (H6) ===
   void CreateMenuBackground();  // MenuBackground: list 2, "SkyTile", 7 columns, 1 row
