@@ -23,7 +23,9 @@
 #include "music/Music.h"
 #include "persist/SaveFiles.h"
 #include "platform/Platform.h"
+#include "shell/MenuSprites.h"
 #include "shell/ScreenState.h"
+#include "shell/Text.h"
 
 namespace selvira {
 
@@ -139,6 +141,36 @@ class TMForm : public TDXForm, public ISpriteHost {
   void MDXDrawMouseMove(uint8_t shift, int32_t x, int32_t y);
   void MDXDrawMouseUp(TMouseButton button, uint8_t shift, int32_t x, int32_t y);
   void MDXDrawClick();  // click and double click alike
+  // Text on the back surface (shell/Text.h): the current font lives in Canvas.
+  TTextCanvas Canvas;
+  void SetFont(int32_t preset);  // 1..11
+  int32_t TextWidthOf(std::string_view text);
+  int32_t TextHeightOf(std::string_view text);
+  int32_t MeasureWithFont(std::string_view text, int32_t preset);
+  void DrawText(std::string_view text, int32_t x, int32_t y, bool centreX = false, bool centreY = false);
+  void DrawTextRight(std::string_view text, int32_t x, int32_t y);
+  // Buttons and selection.
+  void ButtonClick();                // activates SelectedButton on the open window or screen
+  void ClickButton(int32_t index);   // selects index, then ButtonClick
+  void UpdateHoverFromMouse();
+  void UpdateButtonHighlight();
+  void KillButtons();
+  TMenuButton* Button(int32_t index) const;  // MenuButtons[1..12] as buttons, nullptr otherwise
+  // Screens.
+  void MainMenuIntroStep();
+  void LeaveMainMenu(bool withLogos);
+  void ShowOptions();
+  void ToggleNameEditing();
+  void LeaveOptions();
+  void ShowHighScores();
+  void DrawHighScoreTable();
+  void LeaveHighScores();
+  void ShowHelp();
+  void PrevHelpPage();
+  void NextHelpPage();
+  void LeaveHelp();
+  // The message window.
+  void CloseDialog();
 
   // === owned by the gameplay helper (H7) ===
   void GameFrame(int32_t lagCount);

@@ -1,0 +1,57 @@
+// Keyboard and mouse events. They arrive between frames and only set flags
+// and selections, except typing, which edits the names directly.
+#include "shell/MForm.h"
+
+namespace selvira {
+
+void TMForm::FormKeyDown(int key, uint8_t shift) {
+  if (key == vk::Control) Screen.CtrlHeld = true;
+  if (key == vk::Space) Screen.SpaceHeld = true;
+  if ((shift & ssAlt) && key == vk::Return) {
+    Saved.FullScreen = !Saved.FullScreen;
+    if (Screen.CurrentScreen == 5) ShowDialog(5);
+    ApplyDisplayMode();
+  }
+}
+
+void TMForm::FormKeyUp(int key, uint8_t) {
+  if (key == vk::Control) Screen.CtrlHeld = false;
+  if (key == vk::Space) Screen.SpaceHeld = false;
+}
+
+void TMForm::FormKeyPress(char key) {
+  if (Screen.CurrentScreen == 2 && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
+  if (Screen.DialogKind == 8) EditName(Screen.EntryName, key, Canvas, 10);
+  if (key == 13) ClickButton(Screen.SelectedButton);
+}
+
+void TMForm::UpdateHoverFromMouse() {
+  auto& s = Screen;
+  for (int32_t i = s.FirstButton; i <= s.LastButton; ++i) {
+    if (i < 0 || i > 12) continue;
+    const TMyImageSprite* b = s.MenuButtons[size_t(i)];
+    if (!b) continue;
+    const double mx = s.MouseX, my = s.MouseY;
+    if (b->Y <= my && my <= b->Y + b->Height && b->X <= mx && mx <= b->X + b->Width) {
+      s.SelectedButton = i;
+      return;
+    }
+  }
+}
+
+void TMForm::MDXDrawMouseMove(uint8_t, int32_t x, int32_t y) {
+  Screen.MouseX = x;
+  Screen.MouseY = y;
+  const int32_t before = Screen.SelectedButton;
+  UpdateHoverFromMouse();
+  if (Screen.SelectedButton != before && !(Screen.CurrentScreen == 1 && Screen.IntroPhase != 0))
+    PlaySound("Button");
+}
+
+void TMForm::MDXDrawMouseDown(TMouseButton, uint8_t, int32_t, int32_t) { Screen.MouseButtonDown = true; }
+
+void TMForm::MDXDrawMouseUp(TMouseButton, uint8_t, int32_t, int32_t) { Screen.MouseButtonDown = false; }
+
+void TMForm::MDXDrawClick() { ButtonClick(); }
+
+}  // namespace selvira
