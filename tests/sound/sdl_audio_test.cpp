@@ -1,0 +1,195 @@
+// The SDL_mixer + libxmp audio on SDL's file-writing audio driver (no sound
+// card needed), and on a driver that does not exist (no device: silence).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/Wave.h"
+#include "platform/SdlAudio.h"
+
+namespace selvira {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ToneRiff(size_t frames) {
+  TWave w;
+  w.Format = {1, 1, 22050, 44100, 2, 16, {}};
+  w.Data.resize(frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    int16_t v = (i / 20) % 2 ? 8000 : -8000;
+    w.Data[2 * i] = static_cast<uint8_t>(v & 0xFF);
+    w.Data[2 * i + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  }
+  return WriteWaveFile(w);
+}
+
+void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
+  b[at] = v & 0xFF;
+  b[at + 1] = v >> 8;
+}
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
+}
+
+// The smallest useful XM: two channels, one four-row pattern starting a note
+// of one instrument whose sample is a looped 8-bit square wave.
+std::vector<uint8_t> TinyModule() {
+  std::vector<uint8_t> m(336, 0);
+  const std::string id = "Extended Module: ";
+  std::copy(id.begin(), id.end(), m.begin());
+  m[37] = 0x1A;
+  const std::string tracker = "selvira test";
+  std::copy(tracker.begin(), tracker.end(), m.begin() + 38);
+  Put16(m, 58, 0x0104);
+  Put32(m, 60, 276);
+  Put16(m, 64, 1);    // song length
+  Put16(m, 68, 2);    // channels
+  Put16(m, 70, 1);    // patterns
+  Put16(m, 72, 1);    // instruments
+  Put16(m, 74, 1);    // linear frequencies
+  Put16(m, 76, 6);    // speed
+  Put16(m, 78, 125);  // BPM
+  // Pattern: header, then row 0 = note 49 with instrument 1 | empty, rows 1..3 empty.
+  std::vector<uint8_t> p(9, 0);
+  Put32(p, 0, 9);
+  Put16(p, 5, 4);
+  std::vector<uint8_t> cells = {49, 1, 0, 0, 0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80};
+  Put16(p, 7, static_cast<uint16_t>(cells.size()));
+  m.insert(m.end(), p.begin(), p.end());
+  m.insert(m.end(), cells.begin(), cells.end());
+  // Instrument with one sample.
+  std::vector<uint8_t> ins(263, 0);
+  Put32(ins, 0, 263);
+  Put16(ins, 27, 1);
+  Put32(ins, 29, 40);
+  std::vector<uint8_t> smp(40, 0);
+  Put32(smp, 0, 32);   // length in bytes
+  Put32(smp, 8, 32);   // loop length
+  smp[12] = 64;        // volume
+  smp[14] = 1;         // forward loop, 8-bit
+  smp[15] = 128;       // centre
+  std::vector<uint8_t> data(32, 0);
+  data[0] = 100;       // deltas of +100 x16, -100 x16
+  data[16] = static_cast<uint8_t>(-200 & 0xFF);
+  m.insert(m.end(), ins.begin(), ins.end());
+  m.insert(m.end(), smp.begin(), smp.end());
+  m.insert(m.end(), data.begin(), data.end());
+  return m;
+}
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/selvira-sdlaudio-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    out_ = (dir_ / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    fs::remove_all(dir_);
+  }
+  // Bytes written by the device that are not silence.
+  size_t LoudBytes() {
+    std::ifstream in(out_, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(in)), {});
+    return static_cast<size_t>(std::count_if(b.begin(), b.end(), [](char c) { return c != 0; }));
+  }
+  static void WaitMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  fs::path dir_;
+  std::string out_;
+};
+
+TEST_F(SdlAudioTest, EffectsPlayStopAndEnd) {
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  std::vector<uint8_t> riff = ToneRiff(22050);  // one second
+  int wave = audio.LoadWave(riff.data(), riff.size());
+  ASSERT_GE(wave, 0);
+  EXPECT_EQ(audio.LoadWave(reinterpret_cast<const uint8_t*>("RIFFjunk"), 8), -1);
+
+  int a = audio.Play(wave, false);
+  ASSERT_GE(a, 0);
+  EXPECT_TRUE(audio.IsPlaying(a));
+  audio.Stop(a);
+  EXPECT_FALSE(audio.IsPlaying(a));
+  // The next play may take the same mixer channel; the old id must not reach it.
+  int b = audio.Play(wave, false);
+  ASSERT_GE(b, 0);
+  EXPECT_NE(a, b);
+  audio.Stop(a);
+  EXPECT_TRUE(audio.IsPlaying(b));
+  EXPECT_FALSE(audio.IsPlaying(a));
+  int c = audio.Play(wave, true);
+  EXPECT_TRUE(audio.IsPlaying(b));
+  EXPECT_TRUE(audio.IsPlaying(c));
+
+  std::vector<uint8_t> shortRiff = ToneRiff(441);  // 20 ms
+  int blip = audio.LoadWave(shortRiff.data(), shortRiff.size());
+  int d = audio.Play(blip, false);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (audio.IsPlaying(d) && std::chrono::steady_clock::now() < deadline) WaitMs(10);
+  EXPECT_FALSE(audio.IsPlaying(d)) << "a one-shot ends by itself";
+  EXPECT_TRUE(audio.IsPlaying(c)) << "a loop does not";
+
+  audio.FreeWave(wave);
+  EXPECT_FALSE(audio.IsPlaying(b));
+  EXPECT_FALSE(audio.IsPlaying(c));
+  EXPECT_EQ(audio.Play(wave, false), -1);
+}
+
+TEST_F(SdlAudioTest, ModuleLoadsPlaysAndIsHeard) {
+  const std::string module = (dir_ / "tiny.xm").string();
+  std::vector<uint8_t> bytes = TinyModule();
+  std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(dir_ / "bad.xm") << "not a module";
+
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  EXPECT_EQ(audio.MusicLoad((dir_ / "missing.xm").string()), 0);
+  EXPECT_EQ(audio.MusicLoad((dir_ / "bad.xm").string()), 0);
+  WaitMs(200);
+  EXPECT_EQ(LoudBytes(), 0u) << "nothing plays yet";
+
+  int song = audio.MusicLoad(module);
+  ASSERT_GT(song, 0);
+  audio.MusicPlay(song);
+  WaitMs(400);
+  EXPECT_GT(LoudBytes(), 1000u) << "the module is mixed into the output";
+  audio.MusicFree(song);
+  audio.MusicFree(song);  // twice: nothing happens
+  audio.MusicPlay(song);
+}
+
+TEST(SdlAudioNoDevice, EverythingIsSilentAndHarmless) {
+  setenv("SDL_AUDIODRIVER", "selvira-no-such-driver", 1);
+  {
+    SdlAudio audio;
+    EXPECT_FALSE(audio.Available());
+    std::vector<uint8_t> riff = ToneRiff(100);
+    EXPECT_EQ(audio.LoadWave(riff.data(), riff.size()), -1);
+    EXPECT_EQ(audio.Play(0, false), -1);
+    audio.Stop(0);
+    EXPECT_FALSE(audio.IsPlaying(0));
+    EXPECT_EQ(audio.MusicLoad("Data/Music/Menu.xm"), 0);
+    audio.MusicPlay(1);
+    audio.MusicFree(1);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
+}  // namespace selvira
