@@ -1,8 +1,19 @@
 #include "framework/Archive.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "framework/ByteReader.h"
+#include "framework/Dib.h"
+#include "framework/Wave.h"
+
 namespace selvira {
 
 namespace {
+
 std::string FullMessage(const std::string& message, const std::string& file, const std::string& item) {
   if (file.empty() && item.empty()) return message;
   std::string s = message + " (";
@@ -10,20 +21,273 @@ std::string FullMessage(const std::string& message, const std::string& file, con
   if (!item.empty()) s += std::string(file.empty() ? "" : ", ") + "item \"" + item + "\"";
   return s + ")";
 }
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// Value type bytes of the object stream.
+enum : uint8_t {
+  vaNull = 0, vaList = 1, vaInt8 = 2, vaInt16 = 3, vaInt32 = 4, vaString = 6,
+  vaIdent = 7, vaFalse = 8, vaTrue = 9, vaBinary = 10, vaLString = 12, vaCollection = 14,
+};
+
+[[noreturn]] void StreamReadError() { throw EReadError("Stream read error"); }
+[[noreturn]] void InvalidFormat() { throw EReadError("Invalid stream format"); }
+[[noreturn]] void InvalidValue() { throw EReadError("Invalid property value"); }
+
+struct TFailRead {
+  [[noreturn]] void operator()() const { StreamReadError(); }
+};
+using TReader = TByteReader<TFailRead>;
+
+// One property value as read from the stream.
+struct TValue {
+  uint8_t Type = vaNull;
+  int32_t Int = 0;
+  std::string Text;                 // strings and identifiers
+  std::span<const uint8_t> Binary;  // a view into the archive bytes
+};
+
+TValue ReadValue(TReader& r) {
+  TValue v;
+  v.Type = r.U8();
+  switch (v.Type) {
+    case vaInt8: v.Int = int8_t(r.U8()); break;
+    case vaInt16: v.Int = int16_t(r.U16()); break;
+    case vaInt32: v.Int = r.I32(); break;
+    case vaString:
+    case vaIdent: v.Text = r.ShortString(); break;
+    case vaLString: v.Text = r.String(r.U32()); break;
+    case vaFalse:
+    case vaTrue: break;
+    case vaBinary: v.Binary = r.Bytes(r.U32()); break;
+    default: InvalidFormat();  // lists, collections or types these archives never hold
+  }
+  return v;
+}
+
+int32_t AsInt(const TValue& v) {
+  if (v.Type != vaInt8 && v.Type != vaInt16 && v.Type != vaInt32) InvalidValue();
+  return v.Int;
+}
+bool AsBool(const TValue& v) {
+  if (v.Type != vaFalse && v.Type != vaTrue) InvalidValue();
+  return v.Type == vaTrue;
+}
+const std::string& AsString(const TValue& v) {
+  if (v.Type != vaString && v.Type != vaLString) InvalidValue();
+  return v.Text;
+}
+std::span<const uint8_t> AsBinary(const TValue& v) {
+  if (v.Type != vaBinary) InvalidValue();
+  return v.Binary;
+}
+
+// A colour reference 0x00BBGGRR as the surface's 0x00RRGGBB.
+uint32_t FromColorRef(uint32_t ref) {
+  return ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
+}
+
+uint32_t AsColor(const TValue& v) {
+  if (v.Type == vaIdent) {
+    uint32_t rgb = 0;
+    if (!ColorFromIdent(v.Text, rgb)) InvalidValue();
+    return rgb;
+  }
+  return FromColorRef(uint32_t(AsInt(v)) & 0xFFFFFFu);
+}
+
+// Reads the resource header and the stream up to the root's `List` collection,
+// calls readItem(reader, props) for each item, then checks the ends.
+// readItem gets each (name, value) of one item and returns when the item ends.
+template <class OnItem>
+void ReadArchive(std::span<const uint8_t> bytes, OnItem onItem) {
+  TReader r(bytes, TFailRead{});
+  // Resource header: 0xFF, type 10, zero-terminated name, flags, stream size.
+  const size_t headLen = std::min<size_t>(bytes.size(), 79);
+  if (headLen < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) InvalidFormat();
+  size_t n = 0;
+  while (3 + n < headLen && bytes[3 + n] != 0) ++n;
+  if (3 + n >= headLen) InvalidFormat();  // no terminator within the header
+  r.Seek(n + 10);
+
+  if (!r.Matches("TPF0", 4)) InvalidFormat();
+  r.Skip(4);
+  if ((r.Peek() & 0xF0) == 0xF0) {
+    const uint8_t flags = r.U8() & 0x0F;
+    if (flags & 2) AsInt(ReadValue(r));  // child position, unused
+  }
+  r.ShortString();  // class name, not checked against the receiving list
+  r.ShortString();  // object name
+  while (r.Peek() != vaNull) {
+    const std::string prop = r.ShortString();
+    if (!SameText(prop, "List")) throw EReadError("Property " + prop + " does not exist");
+    if (r.U8() != vaCollection) InvalidValue();
+    while (r.Peek() != vaNull) {
+      const uint8_t t = r.Peek();
+      if (t == vaInt8 || t == vaInt16 || t == vaInt32) ReadValue(r);  // optional item index
+      if (r.U8() != vaList) InvalidFormat();
+      onItem(r);
+    }
+    r.U8();  // end of the collection
+  }
+  r.U8();  // end of the root's properties
+  if (r.U8() != vaNull) InvalidFormat();  // children: none in these archives
+}
+
+// Reads one item's (name, value) pairs up to its closing 0 byte.
+template <class OnProp>
+void ReadItemProps(TReader& r, OnProp onProp) {
+  while (r.Peek() != vaNull) {
+    const std::string name = r.ShortString();
+    onProp(name, ReadValue(r));
+  }
+  r.U8();
+}
+
+// Runs `body`, adding the file and item to any archive error it raises.
+template <class Body>
+auto WithContext(const std::string& file, const std::string& item, Body body) {
+  try {
+    return body();
+  } catch (const EFOpenError&) {
+    throw;
+  } catch (const EInvalidGraphic& e) {
+    throw EInvalidGraphic(e.Message(), e.File().empty() ? file : e.File(), e.Item().empty() ? item : e.Item());
+  } catch (const EWaveError& e) {
+    throw EWaveError(e.Message(), e.File().empty() ? file : e.File(), e.Item().empty() ? item : e.Item());
+  } catch (const EReadError& e) {
+    throw EReadError(e.Message(), e.File().empty() ? file : e.File(), e.Item().empty() ? item : e.Item());
+  }
+}
+
 }  // namespace
 
 EArchiveError::EArchiveError(std::string message, std::string file, std::string item)
-    : std::runtime_error(FullMessage(message, file, item)), Message_(std::move(message)), File_(std::move(file)), Item_(std::move(item)) {}
+    : std::runtime_error(FullMessage(message, file, item)),
+      Message_(std::move(message)),
+      File_(std::move(file)),
+      Item_(std::move(item)) {}
 
 EArchiveError EArchiveError::WithContext(const std::string& file, const std::string& item) const {
   return EArchiveError(Message_, File_.empty() ? file : File_, Item_.empty() ? item : Item_);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&) { return {}; }
-std::vector<TArchivePicture> ReadPictureArchive(std::span<const uint8_t>, const std::string&) { return {}; }
-std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t>, const std::string&) { return {}; }
-std::vector<TArchivePicture> LoadPictureArchive(const std::filesystem::path&) { return {}; }
-std::vector<TArchiveWave> LoadWaveArchive(const std::filesystem::path&) { return {}; }
-bool ColorFromIdent(const std::string&, uint32_t&) { return false; }
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EISDIR));
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (f.bad()) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EIO));
+  return bytes;
+}
+
+std::vector<TArchivePicture> ReadPictureArchive(std::span<const uint8_t> bytes, const std::string& fileName) {
+  std::vector<TArchivePicture> items;
+  std::string current;  // name of the item being read, for messages
+  WithContext(fileName, {}, [&] {
+    ReadArchive(bytes, [&](TReader& r) {
+      TArchivePicture item;
+      std::optional<std::span<const uint8_t>> data;
+      current = "#" + std::to_string(items.size());
+      WithContext({}, current, [&] {
+        ReadItemProps(r, [&](const std::string& name, const TValue& v) {
+          if (SameText(name, "Name")) item.Name = AsString(v), current = item.Name;
+          else if (SameText(name, "PatternHeight")) item.PatternHeight = AsInt(v);
+          else if (SameText(name, "PatternWidth")) item.PatternWidth = AsInt(v);
+          else if (SameText(name, "SkipHeight")) item.SkipHeight = AsInt(v);
+          else if (SameText(name, "SkipWidth")) item.SkipWidth = AsInt(v);
+          else if (SameText(name, "SystemMemory")) item.SystemMemory = AsBool(v);
+          else if (SameText(name, "Transparent")) item.Transparent = AsBool(v);
+          else if (SameText(name, "TransparentColor")) item.TransparentColor = AsColor(v);
+          else if (SameText(name, "Picture.Data")) data = AsBinary(v);
+          else throw EReadError("Property " + name + " does not exist");
+        });
+      });
+      // Decoded once the item is complete, so errors can name it.
+      if (data) WithContext({}, current, [&] { item.Picture = DecodePictureData(*data); });
+      items.push_back(std::move(item));
+    });
+  });
+  return items;
+}
+
+std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t> bytes, const std::string& fileName) {
+  std::vector<TArchiveWave> items;
+  std::string current;
+  WithContext(fileName, {}, [&] {
+    ReadArchive(bytes, [&](TReader& r) {
+      TArchiveWave item;
+      current = "#" + std::to_string(items.size());
+      WithContext({}, current, [&] {
+        ReadItemProps(r, [&](const std::string& name, const TValue& v) {
+          if (SameText(name, "Name")) item.Name = AsString(v), current = item.Name;
+          else if (SameText(name, "Looped")) item.Looped = AsBool(v);
+          else if (SameText(name, "MaxPlayingCount")) item.MaxPlayingCount = AsInt(v);
+          else if (SameText(name, "Wave.WAVE")) {
+            auto riff = AsBinary(v);
+            item.Riff.assign(riff.begin(), riff.end());
+          } else throw EReadError("Property " + name + " does not exist");
+        });
+      });
+      // A sound must be playable: check its RIFF now, naming the item.
+      if (!item.Riff.empty()) WithContext({}, current, [&] { ParseWave(item.Riff); });
+      items.push_back(std::move(item));
+    });
+  });
+  return items;
+}
+
+std::vector<TArchivePicture> LoadPictureArchive(const std::filesystem::path& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return ReadPictureArchive(bytes, path.string());
+}
+
+std::vector<TArchiveWave> LoadWaveArchive(const std::filesystem::path& path) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  return ReadWaveArchive(bytes, path.string());
+}
+
+bool ColorFromIdent(const std::string& ident, uint32_t& rgb) {
+  struct TNamedColor {
+    const char* Name;
+    uint32_t Rgb;  // 0x00RRGGBB
+  };
+  // The standard colours, the extended four, and the system colours in the
+  // classic Windows scheme (what GetSysColor gives on a default desktop).
+  static constexpr TNamedColor kColors[] = {
+      {"clBlack", 0x000000}, {"clMaroon", 0x800000}, {"clGreen", 0x008000}, {"clOlive", 0x808000},
+      {"clNavy", 0x000080}, {"clPurple", 0x800080}, {"clTeal", 0x008080}, {"clGray", 0x808080},
+      {"clSilver", 0xC0C0C0}, {"clRed", 0xFF0000}, {"clLime", 0x00FF00}, {"clYellow", 0xFFFF00},
+      {"clBlue", 0x0000FF}, {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF}, {"clWhite", 0xFFFFFF},
+      {"clLtGray", 0xC0C0C0}, {"clDkGray", 0x808080},
+      {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clCream", 0xFFFBF0}, {"clMedGray", 0xA0A0A4},
+      // clNone and clDefault are not colours; as a key they keep their low 24 bits.
+      {"clNone", 0xFFFFFF}, {"clDefault", 0x000000},
+      {"clScrollBar", 0xD4D0C8}, {"clBackground", 0x3A6EA5}, {"clActiveCaption", 0x0A246A},
+      {"clInactiveCaption", 0x808080}, {"clMenu", 0xD4D0C8}, {"clWindow", 0xFFFFFF},
+      {"clWindowFrame", 0x000000}, {"clMenuText", 0x000000}, {"clWindowText", 0x000000},
+      {"clCaptionText", 0xFFFFFF}, {"clActiveBorder", 0xD4D0C8}, {"clInactiveBorder", 0xD4D0C8},
+      {"clAppWorkSpace", 0x808080}, {"clHighlight", 0x0A246A}, {"clHighlightText", 0xFFFFFF},
+      {"clBtnFace", 0xD4D0C8}, {"clBtnShadow", 0x808080}, {"clGrayText", 0x808080},
+      {"clBtnText", 0x000000}, {"clInactiveCaptionText", 0xD4D0C8}, {"clBtnHighlight", 0xFFFFFF},
+      {"cl3DDkShadow", 0x404040}, {"cl3DLight", 0xD4D0C8}, {"clInfoText", 0x000000},
+      {"clInfoBk", 0xFFFFE1}, {"clHotLight", 0x000080}, {"clGradientActiveCaption", 0xA6CAF0},
+      {"clGradientInactiveCaption", 0xC0C0C0}, {"clMenuHighlight", 0x316AC5}, {"clMenuBar", 0xD4D0C8},
+  };
+  for (const TNamedColor& c : kColors)
+    if (SameText(ident, c.Name)) {
+      rgb = c.Rgb;
+      return true;
+    }
+  return false;
+}
 
 }  // namespace selvira

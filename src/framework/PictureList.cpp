@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/Blit.h"
 #include "framework/Display.h"
 
 namespace selvira {
@@ -88,10 +89,24 @@ void TPictureCollectionItem::Restore() {
   if (Initialized_) Surface_ = Picture;
 }
 
-void TPictureCollectionItem::Draw(TSurface&, int32_t, int32_t, int32_t) const {}
-void TPictureCollectionItem::DrawBlended(TSurface&, const TRect&, int32_t, int32_t) const {}
-void TPictureCollectionItem::DrawRotatedScaled(TSurface&, int32_t, int32_t, int32_t, int32_t, int32_t, double,
-                                               double, int32_t) const {}
+void TPictureCollectionItem::Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const {
+  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
+  BlitCopy(dest, x, y, Surface_, Patterns_[size_t(pattern)], {Transparent, TransparentColor});
+}
+
+void TPictureCollectionItem::DrawBlended(TSurface& dest, const TRect& destRect, int32_t pattern,
+                                         int32_t alpha) const {
+  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
+  BlitScaled(dest, destRect, Surface_, Patterns_[size_t(pattern)], alpha, {Transparent, TransparentColor});
+}
+
+void TPictureCollectionItem::DrawRotatedScaled(TSurface& dest, int32_t x, int32_t y, int32_t width,
+                                               int32_t height, int32_t pattern, double centerX, double centerY,
+                                               int32_t angle) const {
+  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
+  BlitRotated(dest, x, y, width, height, Surface_, Patterns_[size_t(pattern)], centerX, centerY, angle,
+              {Transparent, TransparentColor});
+}
 
 // ---------------------------------------------------------- TPictureCollection
 

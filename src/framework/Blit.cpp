@@ -1,0 +1,236 @@
+#include "framework/Blit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace selvira {
+
+namespace {
+
+// ------------------------------------------------------------ pixel functors
+// Each returns the new destination pixel for (destination, source).
+
+struct TOpCopy {
+  static constexpr bool kPlain = true;
+  uint32_t operator()(uint32_t, uint32_t s) const { return s; }
+};
+
+struct TOpKeyed {
+  static constexpr bool kPlain = false;
+  uint32_t Key;
+  uint32_t operator()(uint32_t d, uint32_t s) const { return s == Key ? d : s; }
+};
+
+// Constant-opacity blend; A is the opacity in 256ths (1 .. 255).
+struct TOpBlend {
+  static constexpr bool kPlain = false;
+  uint32_t A;
+  uint32_t operator()(uint32_t d, uint32_t s) const {
+    // Red and blue share one multiply, green another: no channel carries into the next.
+    const uint32_t rb = (((s & 0xFF00FFu) * A + (d & 0xFF00FFu) * (256 - A)) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((s & 0x00FF00u) * A + (d & 0x00FF00u) * (256 - A)) >> 8) & 0x00FF00u;
+    return rb | g;
+  }
+};
+
+struct TOpKeyedBlend {
+  static constexpr bool kPlain = false;
+  uint32_t Key;
+  TOpBlend Blend;
+  uint32_t operator()(uint32_t d, uint32_t s) const { return s == Key ? d : Blend(d, s); }
+};
+
+// Calls f with the functor for this key and opacity (alpha 1 .. 255).
+template <class F>
+void WithOp(TBlitKey key, int32_t alpha, F&& f) {
+  if (alpha >= 255) {
+    if (key.Keyed) f(TOpKeyed{key.Key & 0xFFFFFFu});
+    else f(TOpCopy{});
+  } else {
+    // 0..255 onto 0..256 so that the arithmetic divides by a shift.
+    const TOpBlend blend{uint32_t(alpha + (alpha >> 7))};
+    if (key.Keyed) f(TOpKeyedBlend{key.Key & 0xFFFFFFu, blend});
+    else f(blend);
+  }
+}
+
+// -------------------------------------------------------------- the loops
+
+// Contiguous rows: n pixels of s onto d.
+template <class Op>
+inline void RowContiguous(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, Op op) {
+  if constexpr (Op::kPlain) {
+    std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
+  } else {
+    for (int32_t i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
+  }
+}
+
+// Scaled rows: source columns from a table.
+template <class Op>
+inline void RowIndexed(uint32_t* __restrict d, const uint32_t* __restrict s, const int32_t* __restrict xs,
+                       int32_t n, Op op) {
+  for (int32_t i = 0; i < n; ++i) d[i] = op(d[i], s[xs[i]]);
+}
+
+// Rotated rows: source position stepped in 16.16 fixed point.
+template <class Op>
+inline void RowStepped(uint32_t* __restrict d, const uint32_t* __restrict src, int64_t stride, int64_t fx,
+                       int64_t fy, int64_t stx, int64_t sty, int32_t n, Op op) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t s = src[(fy >> 16) * stride + (fx >> 16)];
+    d[i] = op(d[i], s);
+    fx += stx;
+    fy += sty;
+  }
+}
+
+struct TBox {
+  int64_t Left, Top, Right, Bottom;
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+};
+
+TBox Clip(TBox a, const TSurface& s) {
+  return {std::max<int64_t>(a.Left, 0), std::max<int64_t>(a.Top, 0), std::min<int64_t>(a.Right, s.Width()),
+          std::min<int64_t>(a.Bottom, s.Height())};
+}
+
+TBox ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+const std::array<double, 256>& Cosines() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = std::cos(i * 2 * std::numbers::pi / 256);
+    return t;
+  }();
+  return table;
+}
+
+// The t in [0, n) for which f0 + t * st lies in [0, limit): a contiguous run.
+void NarrowRun(int64_t f0, int64_t st, int64_t limit, int64_t n, int64_t& lo, int64_t& hi) {
+  auto inside = [&](int64_t t) {
+    const int64_t f = f0 + t * st;
+    return f >= 0 && f < limit;
+  };
+  if (st == 0) {
+    if (!inside(0)) hi = lo;
+    return;
+  }
+  const double a = double(-f0) / double(st), b = double(limit - f0) / double(st);
+  // Estimate in floating point, widen by one, then settle exactly.
+  int64_t tmin = int64_t(std::floor(std::min(a, b))) - 1, tmax = int64_t(std::ceil(std::max(a, b))) + 1;
+  lo = std::max(lo, std::max<int64_t>(tmin, 0));
+  hi = std::min(hi, std::min<int64_t>(tmax, n));
+  while (lo < hi && !inside(lo)) ++lo;
+  while (hi > lo && !inside(hi - 1)) --hi;
+}
+
+}  // namespace
+
+double CosTable(int32_t i) { return Cosines()[size_t(i & 255)]; }
+
+void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key) {
+  // Clip the source to its surface, moving the destination with it, then to the destination.
+  TBox s = Clip(ToBox(srcRect), src);
+  const int64_t dx = int64_t(x) + (s.Left - srcRect.Left), dy = int64_t(y) + (s.Top - srcRect.Top);
+  if (s.Empty()) return;
+  const TBox d = Clip({dx, dy, dx + (s.Right - s.Left), dy + (s.Bottom - s.Top)}, dst);
+  if (d.Empty()) return;
+  const int64_t sx = s.Left + (d.Left - dx), sy = s.Top + (d.Top - dy);
+  const int32_t w = int32_t(d.Right - d.Left), h = int32_t(d.Bottom - d.Top);
+  WithOp(key, 255, [&](auto op) {
+    for (int32_t r = 0; r < h; ++r)
+      RowContiguous(dst.Row(int32_t(d.Top) + r) + d.Left, src.Row(int32_t(sy) + r) + sx, w, op);
+  });
+}
+
+void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRect, int32_t alpha, TBlitKey key) {
+  if (alpha <= 0) return;
+  const TBox s = Clip(ToBox(srcRect), src);
+  const TBox r = ToBox(destRect);
+  const int64_t sw = s.Right - s.Left, sh = s.Bottom - s.Top;
+  const int64_t dw = r.Right - r.Left, dh = r.Bottom - r.Top;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  const TBox d = Clip(r, dst);
+  if (d.Empty()) return;
+  const int32_t w = int32_t(d.Right - d.Left), h = int32_t(d.Bottom - d.Top);
+
+  // Each destination pixel centre maps to the source pixel under it.
+  auto srcX = [&](int64_t px) { return int32_t(s.Left + ((2 * (px - r.Left) + 1) * sw) / (2 * dw)); };
+  auto srcY = [&](int64_t py) { return int32_t(s.Top + ((2 * (py - r.Top) + 1) * sh) / (2 * dh)); };
+
+  WithOp(key, alpha, [&](auto op) {
+    if (sw == dw) {  // no horizontal scaling: plain row runs
+      const int32_t sx = srcX(d.Left);
+      for (int32_t row = 0; row < h; ++row)
+        RowContiguous(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)) + sx, w, op);
+      return;
+    }
+    std::array<int32_t, 1024> small;
+    std::vector<int32_t> large;
+    int32_t* xs = small.data();
+    if (w > int32_t(small.size())) {
+      large.resize(size_t(w));
+      xs = large.data();
+    }
+    for (int32_t i = 0; i < w; ++i) xs[i] = srcX(d.Left + i);
+    for (int32_t row = 0; row < h; ++row)
+      RowIndexed(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)), xs, w, op);
+  });
+}
+
+void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height, const TSurface& src,
+                 TRect srcRect, double centerX, double centerY, int32_t angle, TBlitKey key) {
+  if (width == 0 || height == 0) return;
+  const TBox s = Clip(ToBox(srcRect), src);
+  const int64_t sw = s.Right - s.Left, sh = s.Bottom - s.Top;
+  if (sw <= 0 || sh <= 0) return;
+  if (!std::isfinite(centerX) || !std::isfinite(centerY)) return;
+
+  const double c = CosTable(angle), sn = CosTable(angle + 192);
+  const double cx = width * centerX, cy = height * centerY;
+  // The box of the turned corners: corner (u, v) from the centre lands on
+  // (x + trunc(u cos - v sin), y + trunc(u sin + v cos)).
+  int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+  for (double u : {-cx, width - cx})
+    for (double v : {-cy, height - cy}) {
+      const double fx = std::trunc(u * c - v * sn), fy = std::trunc(u * sn + v * c);
+      if (std::fabs(fx) > 1e9 || std::fabs(fy) > 1e9) return;  // far off any surface
+      const int64_t px = x + int64_t(fx), py = y + int64_t(fy);
+      minX = std::min(minX, px), maxX = std::max(maxX, px);
+      minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+  const TBox d = Clip({minX, minY, maxX, maxY}, dst);
+  if (d.Empty()) return;
+
+  // Back-mapping: a destination offset (dx, dy) from (x, y) is turned back by
+  // the angle to (u, v) = (dx cos + dy sin, -dx sin + dy cos), moved by the
+  // centre and scaled to the source, all in 16.16 fixed point.
+  const double kx = double(sw) / width, ky = double(sh) / height;
+  auto fixed = [](double v) { return int64_t(std::llround(v * 65536.0)); };
+  const int64_t stepXx = fixed(c * kx), stepXy = fixed(-sn * ky);  // per destination column
+  const int64_t stepYx = fixed(sn * kx), stepYy = fixed(c * ky);   // per destination row
+  const double dx0 = d.Left + 0.5 - x, dy0 = d.Top + 0.5 - y;
+  int64_t rowX = fixed((dx0 * c + dy0 * sn + cx) * kx);
+  int64_t rowY = fixed((-dx0 * sn + dy0 * c + cy) * ky);
+  const int64_t n = d.Right - d.Left;
+  const int64_t stride = src.Width();
+  const uint32_t* base = src.Row(int32_t(s.Top)) + s.Left;
+
+  WithOp(key, 255, [&](auto op) {
+    for (int64_t py = d.Top; py < d.Bottom; ++py, rowX += stepYx, rowY += stepYy) {
+      int64_t lo = 0, hi = n;
+      NarrowRun(rowX, stepXx, sw << 16, n, lo, hi);
+      NarrowRun(rowY, stepXy, sh << 16, n, lo, hi);
+      if (lo >= hi) continue;
+      RowStepped(dst.Row(int32_t(py)) + d.Left + lo, base, stride, rowX + lo * stepXx, rowY + lo * stepXy, stepXx,
+                 stepXy, int32_t(hi - lo), op);
+    }
+  });
+}
+
+}  // namespace selvira

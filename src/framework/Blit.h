@@ -1,0 +1,36 @@
+#pragma once
+// The three copies picture items draw with, on the framework's own surfaces.
+// Each clips once at its top (to the destination and to the source surface)
+// and then runs one loop, specialised by a small pixel functor for the
+// colour-keyed, opaque and blended cases.
+#include <cstdint>
+
+#include "framework/Surface.h"
+
+namespace selvira {
+
+// When Keyed, source pixels equal to Key (0x00RRGGBB) are left out.
+struct TBlitKey {
+  bool Keyed = false;
+  uint32_t Key = 0;
+};
+
+// Copies srcRect of src with its top-left corner at (x, y).
+void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key);
+
+// srcRect of src scaled (independently in x and y) into destRect and blended
+// with opacity alpha/255: alpha <= 0 draws nothing, >= 255 copies.
+void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRect, int32_t alpha, TBlitKey key);
+
+// srcRect of src scaled to width x height; the point (width*centerX,
+// height*centerY) of the scaled image lands on (x, y) and the image turns about
+// it by angle 256ths of a turn, clockwise on the screen (only the low 8 bits
+// count). Destination pixel centres are mapped back to the source in 16.16
+// fixed point over the box of the turned corners.
+void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height, const TSurface& src,
+                 TRect srcRect, double centerX, double centerY, int32_t angle, TBlitKey key);
+
+// cos(i * 2 pi / 256); sin(i) is CosTable(i + 192).
+double CosTable(int32_t i);
+
+}  // namespace selvira
