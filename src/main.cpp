@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/CurlHttp.h"
+#include "platform/SdlAudio.h"
 #include "platform/SdlFonts.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SpawnShell.h"
@@ -18,6 +19,7 @@ int main() {
     return 1;
   }
   TSdlFonts fonts("fonts.conf");
+  SdlAudio audio;  // silent when there is no sound device
   CurlHttp http;
   SpawnShell shell;
   TPlatform platform;
@@ -26,6 +28,7 @@ int main() {
   platform.Events = &sdl;
   platform.Input = &sdl;
   platform.Fonts = &fonts;
+  platform.Audio = &audio;
   platform.Http = &http;
   platform.Shell = &shell;
   try {
