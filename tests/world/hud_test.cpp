@@ -4,6 +4,7 @@
 #include "framework/PictureList.h"
 #include "game/Hud.h"
 #include "game/Player.h"
+#include "shell/Text.h"
 #include "world/WorldFixture.h"
 
 namespace selvira::testing {
@@ -86,6 +87,73 @@ TEST_F(HudTest, WeaponIconIsRepicturedAndCentred) {
   p.SlotActive[2] = p.SlotActive[5] = false;
   DrawHud(Form);
   EXPECT_EQ(IconName(), "Null");
+}
+
+// Fonts that measure 10 px per character, 20 px high, and remember what was drawn.
+class TRecordingFonts final : public IFonts {
+ public:
+  struct TCall {
+    std::string Text;
+    int X, Y;
+    TFontSpec Font;
+  };
+  int TextWidth(const TFontSpec&, std::string_view s) override { return 10 * int(s.size()); }
+  int TextHeight(const TFontSpec&, std::string_view) override { return 20; }
+  void DrawText(TSurface&, const TFontSpec& font, int x, int y, uint32_t, std::string_view s) override {
+    Calls.push_back({std::string(s), x, y, font});
+  }
+  std::vector<TCall> Calls;
+};
+
+class HudTextTest : public HudTest {
+ protected:
+  HudTextTest() {
+    Headless.Platform.Fonts = &Fonts;
+    Form.MDXDraw.Initialize();
+  }
+  static void ExpectPreset(const TFontSpec& font, int32_t preset) {
+    const TFontPreset* p = FontPreset(preset);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(font.Family, p->Face);
+    EXPECT_EQ(font.SizePt, p->SizePt);
+  }
+  TRecordingFonts Fonts;
+};
+
+TEST_F(HudTextTest, LevelScoreAndSecondsAtTheirPlaces) {
+  ASSERT_NE(Form.MDXDraw.Surface(), nullptr);
+  Form.Game.Level = 3;
+  Form.Game.Score = 0;
+  TPlayer& p = *Form.Game.Player;
+  p.SlotActive[5] = true;
+  p.SlotTime[5] = 4999;
+  DrawHud(Form);
+  ASSERT_EQ(Fonts.Calls.size(), 3u);
+  // Level centred on (106, 43) in preset 6.
+  EXPECT_EQ(Fonts.Calls[0].Text, "3");
+  EXPECT_EQ(Fonts.Calls[0].X, 101);
+  EXPECT_EQ(Fonts.Calls[0].Y, 33);
+  ExpectPreset(Fonts.Calls[0].Font, 6);
+  // A score of 0 is "0", right-aligned at 282 and centred on 46, preset 7.
+  EXPECT_EQ(Fonts.Calls[1].Text, "0");
+  EXPECT_EQ(Fonts.Calls[1].X, 272);
+  EXPECT_EQ(Fonts.Calls[1].Y, 36);
+  ExpectPreset(Fonts.Calls[1].Font, 7);
+  // The shield's seconds centred on (515, 46), preset 8.
+  EXPECT_EQ(Fonts.Calls[2].Text, "04");
+  EXPECT_EQ(Fonts.Calls[2].X, 505);
+  EXPECT_EQ(Fonts.Calls[2].Y, 36);
+  ExpectPreset(Fonts.Calls[2].Font, 8);
+}
+
+TEST_F(HudTextTest, NoSecondsWithOnlyTheLaser) {
+  Form.Game.Player->SlotActive[1] = true;
+  Form.Game.Player->SlotTime[1] = 15000;
+  Form.Game.Score = 1234567;
+  DrawHud(Form);
+  ASSERT_EQ(Fonts.Calls.size(), 2u);
+  EXPECT_EQ(Fonts.Calls[1].Text, "1234567");
+  EXPECT_EQ(Fonts.Calls[1].X, 282 - 70);
 }
 
 }  // namespace

@@ -159,5 +159,53 @@ TEST_F(TurretTest, FiresAboutOnceInAHundredFramesEvenRightOfTheScreen) {
   EXPECT_LT(shots, 130);
 }
 
+// Barrel drawing: a picture that is key colour except a red bar above the
+// pivot, on a base that is all key colour, so only the barrel shows.
+class TurretDrawTest : public WorldTest {
+ protected:
+  static constexpr uint32_t kRed = 0xFF0000;
+  TurretDrawTest() {
+    std::vector<TArchivePicture> items = GamePictures();
+    for (TArchivePicture& p : items) {
+      if (p.Name == "GroundGunBase") p.Picture.Fill(0);
+      if (p.Name == "GroundGunTrunk") {
+        p.Picture.Fill(0);
+        for (int32_t y = 0; y < 63; ++y)
+          for (int32_t x = 35; x <= 39; ++x) p.Picture.SetPixel(x, y, kRed);
+      }
+    }
+    Form.MDXImageList2.LoadItems(std::move(items));
+    Form.MDXDraw.Initialize();
+  }
+  uint32_t Pixel(int32_t x, int32_t y) { return Form.MDXDraw.Surface()->Pixel(x, y); }
+  void Draw(TGroundGun& t) {
+    Form.MDXDraw.Surface()->Fill(0);
+    t.Render();
+  }
+};
+
+TEST_F(TurretDrawTest, BarrelTurnsClockwiseAboutThePivot) {
+  ASSERT_NE(Form.MDXDraw.Surface(), nullptr);
+  AddTurret(Form, 300, 300, 6, 0);
+  TGroundGun& t = *Form.Game.Turrets.At(1);
+  const int32_t px = 337, py = 363;  // the pivot on the surface
+  t.TrunkAngle = 0;                   // up
+  Draw(t);
+  EXPECT_EQ(Pixel(px, py - 30), kRed);
+  EXPECT_EQ(Pixel(px + 30, py), 0u);
+  t.TrunkAngle = 64;  // a quarter turn clockwise: pointing right
+  Draw(t);
+  EXPECT_EQ(Pixel(px + 30, py), kRed);
+  EXPECT_EQ(Pixel(px, py - 30), 0u);
+  EXPECT_EQ(Pixel(px - 30, py), 0u);
+  t.TrunkAngle = -64;  // pointing left
+  Draw(t);
+  EXPECT_EQ(Pixel(px - 30, py), kRed);
+  // A destroyed turret shows no barrel.
+  t.Destroyed = true;
+  Draw(t);
+  EXPECT_EQ(Pixel(px - 30, py), 0u);
+}
+
 }  // namespace
 }  // namespace selvira::testing
