@@ -214,14 +214,14 @@ TEST_F(SaveFilesTest, MalformedOrTruncatedFilesCountAsMissing) {
 TEST_F(SaveFilesTest, LineFeedOnlyFilesAreAccepted) {
   TSavedState good;
   good.InsertResult("Pilot", 5000);
-  auto unix = [](std::string t) {
+  auto lfOnly = [](std::string t) {
     std::string out;
     for (char c : t)
       if (c != '\r') out.push_back(c);
     return out;
   };
-  Write(options_, unix(good.OptionsFileText()));
-  Write(hs_, unix(good.HighScoreFileText()));
+  Write(options_, lfOnly(good.OptionsFileText()));
+  Write(hs_, lfOnly(good.HighScoreFileText()));
   EXPECT_EQ(LoadFresh().HighScores[0].Name, "Pilot");
 }
 

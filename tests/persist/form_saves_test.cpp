@@ -1,0 +1,67 @@
+// The form's start-up load and exit save of the two files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Headless.h"
+#include "shell/MForm.h"
+
+namespace selvira {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormSaves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    char tmpl[] = "/tmp/selvira-formsaves-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path old_, dir_;
+  THeadlessPlatform hp;
+};
+
+TEST_F(FormSaves, ExitSavesWhatTheNextStartLoads) {
+  {
+    TMForm form(hp.Platform, 1u);
+    form.LoadSaveFiles();  // no files yet: defaults
+    EXPECT_EQ(form.Saved.HighScores[0], (THighScoreEntry{"Rida", 3000}));
+    form.Saved.InsertResult("Ace", 9999);
+    form.Saved.SoundOn = false;
+    form.SaveAndExit();
+    EXPECT_TRUE(form.Terminated());
+  }
+  TMForm next(hp.Platform, 2u);
+  next.LoadSaveFiles();
+  EXPECT_EQ(next.Saved.HighScores[0], (THighScoreEntry{"Ace", 9999}));
+  EXPECT_FALSE(next.Saved.SoundOn);
+}
+
+TEST_F(FormSaves, ClearedTableIsWrittenWithItsChecksum) {
+  TMForm form(hp.Platform, 1u);
+  form.Saved.InsertResult("Ace", 9999);
+  form.Saved.DefaultHighScores();  // the clear-scores window's Yes
+  form.SaveAndExit();
+  const std::string options = Read("Data/Save/options");
+  EXPECT_EQ(options.substr(options.size() - 6), std::string("\xD2\xD5\x88\x5A\r\n"));
+  EXPECT_EQ(Read("Data/Save/hs").substr(0, 12), "Rida\r\n3000\r\n");
+}
+
+}  // namespace
+}  // namespace selvira
