@@ -1,0 +1,361 @@
+// The sky tile, the three hill layers and the HUD bar.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Art.h"
+
+namespace selvira::assets {
+
+namespace {
+
+uint32_t Pack(double r, double g, double b, double a = 1.0) {
+  auto c = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  const uint32_t A = c(a);
+  return (A << 24) | (c(r * a) << 16) | (c(g * a) << 8) | c(b * a);
+}
+
+double Smooth(double e0, double e1, double x) {
+  const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
+// A star with an optional soft halo and cross glint, drawn at x and at x ± the tile width.
+void Star(cairo_t* cr, double x, double y, double r, TColor c, bool glint, int tileW) {
+  for (int k = -1; k <= 1; ++k) {
+    const double sx = x + k * tileW;
+    SetRadial(cr, sx, y, 0, r * 3.2, {{0, WithAlpha(c, 0.9)}, {0.25, WithAlpha(c, 0.35)}, {1, WithAlpha(c, 0)}});
+    cairo_arc(cr, sx, y, r * 3.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    SetSource(cr, Mix(c, Hex(0xFFFFFF), 0.6));
+    cairo_arc(cr, sx, y, r * 0.7, 0, 2 * M_PI);
+    cairo_fill(cr);
+    if (glint) {
+      const double len = r * 7;
+      SetLinear(cr, sx - len, y, sx + len, y, {{0, WithAlpha(c, 0)}, {0.5, WithAlpha(c, 0.8)}, {1, WithAlpha(c, 0)}});
+      cairo_rectangle(cr, sx - len, y - 0.5, 2 * len, 1);
+      cairo_fill(cr);
+      SetLinear(cr, sx, y - len, sx, y + len, {{0, WithAlpha(c, 0)}, {0.5, WithAlpha(c, 0.8)}, {1, WithAlpha(c, 0)}});
+      cairo_rectangle(cr, sx - 0.5, y - len, 1, 2 * len);
+      cairo_fill(cr);
+    }
+  }
+}
+
+}  // namespace
+
+TCanvas DrawSkyTile() {
+  constexpr int W = 200, H = 600;
+  TCanvas canvas(W, H);
+  TNoise cloud(0x5e1f1a), mask(0x77a1), dust(0x3141);
+  canvas.Flush();
+  // Deep-space gradient with two nebula veils; every noise repeats across the tile width.
+  for (int y = 0; y < H; ++y) {
+    uint32_t* row = canvas.Row(y);
+    const double t = y / double(H - 1);
+    TColor base = t < 0.55 ? Mix(Hex(0x02030c), Hex(0x0c1236), t / 0.55)
+                           : Mix(Hex(0x0c1236), Hex(0x2a1748), (t - 0.55) / 0.45);
+    for (int x = 0; x < W; ++x) {
+      const double nx = x / 50.0, ny = y / 50.0;
+      const double veil = cloud.Fbm(nx, ny, 5, 4);
+      const double m = Smooth(0.42, 0.78, mask.Fbm(nx * 0.5, ny * 0.5 + 3, 3, 2));
+      const double pink = Smooth(0.45, 0.85, veil) * m * 0.55;
+      const double teal = Smooth(0.5, 0.9, cloud.Fbm(nx + 11.3, ny * 1.3, 4, 4)) * (1 - m) * 0.35;
+      const double grain = (dust.At(x / 2.0, y / 2.0, 100) - 0.5) * 0.02;
+      double r = base.r + pink * 0.42 + teal * 0.05 + grain;
+      double g = base.g + pink * 0.10 + teal * 0.22 + grain;
+      double b = base.b + pink * 0.38 + teal * 0.30 + grain;
+      row[x] = Pack(r, g, b);
+    }
+  }
+  canvas.MarkDirty();
+  cairo_t* cr = canvas.Cr();
+  TRandom rnd(0x51a7);
+  // Faint dust of small stars, then fewer bright ones with glints.
+  for (int i = 0; i < 260; ++i) {
+    const double x = rnd.Range(0, W), y = rnd.Range(0, H);
+    const double v = rnd.Range(0.25, 0.8) * (1.0 - 0.45 * y / H);
+    const TColor c = Mix(Hex(0xaabbff), Hex(0xffe6c8), rnd.Uniform());
+    for (int k = -1; k <= 1; ++k) {
+      SetSource(cr, WithAlpha(c, v));
+      cairo_rectangle(cr, std::floor(x) + k * W, std::floor(y), 1, 1);
+      cairo_fill(cr);
+    }
+  }
+  for (int i = 0; i < 22; ++i) {
+    const double x = rnd.Range(0, W), y = rnd.Range(0, H * 0.85);
+    const TColor c = Mix(Hex(0x9fc4ff), Hex(0xfff0d8), rnd.Uniform());
+    Star(cr, x, y, rnd.Range(0.6, 1.3), c, i % 6 == 0, W);
+  }
+  return canvas;
+}
+
+// --- hills ---------------------------------------------------------------------------------
+
+namespace {
+
+// A contour (row of the top edge per column) that repeats every `w` columns.
+struct TWave {
+  double Amp, Phase;
+  int Cycles;
+};
+double Contour(const std::vector<TWave>& waves, double x, int w) {
+  double s = 0;
+  for (const TWave& v : waves) s += v.Amp * std::sin(2 * M_PI * v.Cycles * x / w + v.Phase);
+  return s;
+}
+
+// Fills below `top[x]` with the colour returned by shade(x, y, depth, slope), anti-aliased at the edge.
+template <class F>
+void FillTerrain(TCanvas& canvas, const std::vector<double>& top, F shade) {
+  const int W = canvas.Width(), H = canvas.Height();
+  canvas.Flush();
+  for (int y = 0; y < H; ++y) {
+    uint32_t* row = canvas.Row(y);
+    for (int x = 0; x < W; ++x) {
+      const double t = top[x];
+      const double cover = std::clamp(y + 1 - t, 0.0, 1.0);
+      if (cover <= 0) {
+        row[x] = 0;
+        continue;
+      }
+      const double slope = top[(x + 1) % W] - top[(x + W - 1) % W];
+      TColor c = shade(x, y, y - t, slope);
+      row[x] = Pack(c.r, c.g, c.b, cover);
+    }
+  }
+  canvas.MarkDirty();
+}
+
+}  // namespace
+
+TCanvas DrawHills(int layer) {
+  constexpr int W = 800;
+  const int H = layer == 1 ? 115 : layer == 2 ? 105 : 102;
+  TCanvas canvas(W, H);
+  std::vector<double> top(W);
+  TNoise n(0x4111 + layer);
+  if (layer == 3) {
+    // Far range: sharp blue-violet peaks in rows 0..45 with snow-lit crests.
+    std::vector<TWave> waves = {{9, 0.3, 3}, {6, 1.9, 5}, {4, 0.7, 9}, {2.2, 2.5, 17}};
+    for (int x = 0; x < W; ++x) {
+      double v = Contour(waves, x, W) + (n.Fbm(x / 25.0, 0, 4, 32) - 0.5) * 14;
+      top[x] = std::clamp(22 + v, 0.0, 45.0);
+    }
+    FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
+      const double tex = n.Fbm(x / 14.0, y / 9.0, 4, 57);
+      const double lit = std::clamp(-slope * 0.35, -0.5, 0.6);
+      TColor rock = Mix(Hex(0x4a4f8e), Hex(0x25285a), std::min(1.0, d / 40.0));
+      rock = Mix(rock, Hex(0x8a8fd0), std::max(0.0, lit) * 0.45 * Smooth(30, 0, d));
+      rock = Mix(rock, Hex(0x1a1c44), std::max(0.0, -lit) * 0.5);
+      rock = Mix(rock, Hex(0x5c62a8), (tex - 0.5) * 0.5 + 0.0);
+      // Haze toward the foot.
+      rock = Mix(rock, Hex(0x3a2c66), Smooth(40, 100, y) * 0.5);
+      if (d < 1.5) rock = Mix(rock, Hex(0xb8bcf0), 0.45);
+      return rock;
+    });
+    return canvas;
+  }
+  if (layer == 2) {
+    // Middle hills: rounded, dark teal-slate, rows 10..50.
+    std::vector<TWave> waves = {{8, 2.1, 2}, {6, 0.4, 4}, {3, 1.3, 7}, {1.5, 0.2, 13}};
+    for (int x = 0; x < W; ++x) {
+      double v = Contour(waves, x, W) + (n.Fbm(x / 30.0, 0, 3, 26) - 0.5) * 8;
+      top[x] = std::clamp(30 + v, 10.0, 50.0);
+    }
+    FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
+      const double tex = n.Fbm(x / 10.0, y / 6.0, 5, 80);
+      const double lit = std::clamp(-slope * 0.4, -0.6, 0.6);
+      TColor c = Mix(Hex(0x22364a), Hex(0x111b2a), Smooth(0, 55, d));
+      c = Mix(c, Hex(0x4a6a7c), std::max(0.0, lit) * 0.5 * Smooth(25, 0, d));
+      c = Mix(c, Hex(0x0b1220), std::max(0.0, -lit) * 0.4);
+      c = Mix(c, tex > 0.5 ? Hex(0x2e4a5a) : Hex(0x0e1622), std::abs(tex - 0.5) * 0.8);
+      if (d < 1.2) c = Mix(c, Hex(0x7fa6c0), 0.5);
+      (void)y;
+      return c;
+    });
+    return canvas;
+  }
+  // Near ground: rocky ochre surface at rows 60..70 with a few rock spires.
+  std::vector<TWave> waves = {{2.5, 0.9, 3}, {1.6, 2.2, 7}, {0.9, 0.1, 16}};
+  struct TSpire {
+    double X, Width, Height;
+  };
+  const TSpire spires[] = {{120, 34, 60}, {150, 20, 28}, {395, 46, 38}, {610, 26, 66}, {640, 40, 22},
+                           {720, 18, 16}};
+  for (int x = 0; x < W; ++x) {
+    double v = 65 + Contour(waves, x, W) + (n.Fbm(x / 8.0, 0, 3, 100) - 0.5) * 4;
+    for (const TSpire& s : spires) {
+      double dx = std::abs(x - s.X);
+      dx = std::min(dx, W - dx);
+      const double u = dx / s.Width;
+      if (u < 1) {
+        // Mesa-like: steep flanks, a rough flat-ish top.
+        const double shape = std::pow(std::max(0.0, 1 - u * u), 0.6);
+        const double rough = (n.Fbm(x / 4.0, s.X, 3, 200) - 0.5) * 6;
+        v = std::min(v, 66 - s.Height * shape + rough * shape);
+      }
+    }
+    top[x] = std::clamp(v, 0.0, 72.0);
+  }
+  TNoise strata(0x51a7a), pebble(0x9eb);
+  FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
+    const double tex = n.Fbm(x / 6.0, y / 6.0, 5, 133);
+    const double band = std::sin(y * 0.55 + strata.Fbm(x / 40.0, y / 20.0, 3, 20) * 6);
+    const double lit = std::clamp(-slope * 0.3, -0.6, 0.6);
+    TColor c = Mix(Hex(0x9a6a3a), Hex(0x5a3820), Smooth(0, 30, d));
+    c = Mix(c, Hex(0x2c1a10), Smooth(20, 55, d) * 0.8);
+    c = Mix(c, Hex(0xd8a868), std::max(0.0, lit) * 0.55 * Smooth(14, 0, d));
+    c = Mix(c, Hex(0x2a160c), std::max(0.0, -lit) * 0.55);
+    c = Mix(c, Hex(0x6a4426), (band * 0.5 + 0.5) * 0.25);
+    c = Mix(c, tex > 0.5 ? Hex(0xc08a50) : Hex(0x24140a), std::abs(tex - 0.5) * 0.9);
+    const double p = pebble.At(x / 2.5, y / 2.5, 320);
+    if (p > 0.86 && d > 3) c = Mix(c, Hex(0xe0b070), 0.5);
+    if (p < 0.1 && d > 3) c = Mix(c, Hex(0x1a0c06), 0.6);
+    if (d < 1.3) c = Mix(c, Hex(0xffd090), 0.55);
+    else if (d < 3) c = Mix(c, Hex(0xc89050), 0.3);
+    return c;
+  });
+  return canvas;
+}
+
+// --- HUD bar -------------------------------------------------------------------------------
+
+namespace {
+
+struct TDisplayBox {
+  double L, T, R, B;
+  const char* Label;
+};
+
+void RecessedDisplay(TCanvas& canvas, const TDisplayBox& d) {
+  cairo_t* cr = canvas.Cr();
+  const double m = 3;
+  const double x = d.L - m, y = d.T - m, w = d.R - d.L + 2 * m, h = d.B - d.T + 2 * m;
+  // Bevel: dark above-left, light below-right (pressed in).
+  RoundedRect(cr, x - 2, y - 2, w + 4, h + 4, 6);
+  SetLinear(cr, 0, y - 2, 0, y + h + 2, {{0, Hex(0x0a0c10)}, {1, Hex(0x8c98a8)}});
+  cairo_fill(cr);
+  RoundedRect(cr, x, y, w, h, 4);
+  SetLinear(cr, 0, y, 0, y + h, {{0, Hex(0x040a0c)}, {0.5, Hex(0x0a1a1e)}, {1, Hex(0x06100f)}});
+  cairo_fill(cr);
+  // Faint LCD grid and a glass sheen.
+  cairo_save(cr);
+  RoundedRect(cr, x, y, w, h, 4);
+  cairo_clip(cr);
+  SetSource(cr, Hex(0x1a3a3a, 0.35));
+  for (double gx = x + 2; gx < x + w; gx += 3) {
+    cairo_rectangle(cr, gx, y, 1, h);
+  }
+  cairo_fill(cr);
+  SetLinear(cr, 0, y, 0, y + h * 0.45, {{0, Hex(0xbfe8ff, 0.10)}, {1, Hex(0xbfe8ff, 0.0)}});
+  cairo_rectangle(cr, x, y, w, h * 0.45);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace
+
+TCanvas DrawPanels() {
+  constexpr int W = 800, H = 75;
+  TCanvas canvas(W, H);
+  cairo_t* cr = canvas.Cr();
+  // Brushed gunmetal body.
+  SetLinear(cr, 0, 0, 0, H, {{0, Hex(0x59636f)}, {0.12, Hex(0x3a424d)}, {0.7, Hex(0x262c35)},
+                             {0.93, Hex(0x1a1f27)}, {1, Hex(0x0e1116)}});
+  cairo_paint(cr);
+  TNoise brush(0xb5);
+  canvas.Flush();
+  for (int y = 0; y < H; ++y) {
+    uint32_t* row = canvas.Row(y);
+    for (int x = 0; x < W; ++x) {
+      const double v = (brush.At(x / 60.0, y * 1.7, 0) - 0.5) * 18 + (brush.At(x / 3.0, y * 3.1 + 50, 0) - 0.5) * 6;
+      uint32_t p = row[x];
+      int r = std::clamp(int((p >> 16) & 0xFF) + int(v), 0, 255);
+      int g = std::clamp(int((p >> 8) & 0xFF) + int(v), 0, 255);
+      int b = std::clamp(int(p & 0xFF) + int(v * 1.1), 0, 255);
+      row[x] = 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+    }
+  }
+  canvas.MarkDirty();
+  // Top highlight and bottom lip with a glowing trim line.
+  SetSource(cr, Hex(0xa8b4c4, 0.7));
+  cairo_rectangle(cr, 0, 0, W, 1);
+  cairo_fill(cr);
+  SetSource(cr, Hex(0x05070a));
+  cairo_rectangle(cr, 0, H - 3, W, 3);
+  cairo_fill(cr);
+  SetLinear(cr, 0, 0, W, 0, {{0, Hex(0x2090ff, 0.2)}, {0.5, Hex(0x40c8ff, 0.9)}, {1, Hex(0x2090ff, 0.2)}});
+  cairo_rectangle(cr, 0, H - 2, W, 1);
+  cairo_fill(cr);
+  // Panel seams and rivets.
+  for (double sx : {60.0, 318.0, 482.0, 602.0}) {
+    SetSource(cr, Hex(0x0c0f14, 0.9));
+    cairo_rectangle(cr, sx, 3, 1, H - 7);
+    cairo_fill(cr);
+    SetSource(cr, Hex(0x7c8898, 0.6));
+    cairo_rectangle(cr, sx + 1, 3, 1, H - 7);
+    cairo_fill(cr);
+  }
+  for (double rx : {8.0, 52.0, 310.0, 326.0, 474.0, 490.0, 594.0, 610.0, 792.0}) {
+    for (double ry : {8.0, 62.0}) {
+      SetRadial2(cr, rx - 0.7, ry - 0.7, 0, rx, ry, 2.4, {{0, Hex(0xd8e0ea)}, {0.6, Hex(0x59636f)}, {1, Hex(0x1a1f27)}});
+      cairo_arc(cr, rx, ry, 2.4, 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+  }
+  // Left: the emblem chevrons.
+  for (int i = 0; i < 3; ++i) {
+    const double x = 16 + i * 11;
+    Poly(cr, {{x, 24}, {x + 8, 37}, {x, 50}, {x + 5, 50}, {x + 13, 37}, {x + 5, 24}});
+    SetSource(cr, Mix(Hex(0x2a6cc0), Hex(0x58d8ff), i / 2.0));
+    cairo_fill(cr);
+  }
+  // Right: a ventilation grille, status lamps and a hazard strip.
+  for (int i = 0; i < 14; ++i) {
+    RoundedRect(cr, 622 + i * 8, 18, 4, 34, 2);
+    SetLinear(cr, 0, 18, 0, 52, {{0, Hex(0x06080b)}, {1, Hex(0x20262e)}});
+    cairo_fill(cr);
+  }
+  const uint32_t lamps[] = {0x30ff70, 0x30ff70, 0xffb020, 0x40c0ff};
+  for (int i = 0; i < 4; ++i) {
+    const double lx = 742 + (i % 2) * 22, ly = 24 + (i / 2) * 22;
+    Glow(canvas, 5, 1.0, [&](cairo_t* g) {
+      SetSource(g, Hex(lamps[i], 0.9));
+      cairo_arc(g, lx, ly, 4, 0, 2 * M_PI);
+      cairo_fill(g);
+    });
+    SetRadial2(cr, lx - 1, ly - 1, 0, lx, ly, 4, {{0, Hex(0xffffff)}, {0.5, Hex(lamps[i])}, {1, Mix(Hex(lamps[i]), Hex(0), 0.6)}});
+    cairo_arc(cr, lx, ly, 4, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, 622, 56, 112, 8);
+  cairo_clip(cr);
+  SetSource(cr, Hex(0xe0b020));
+  cairo_paint(cr);
+  SetSource(cr, Hex(0x15120a));
+  for (double x = 610; x < 740; x += 12) {
+    Poly(cr, {{x, 64}, {x + 6, 64}, {x + 14, 56}, {x + 8, 56}});
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+  // The five displays the program writes into, and their labels.
+  const TDisplayBox boxes[] = {{70, 20, 142, 66, "УРОВЕНЬ"},
+                               {150, 29, 290, 63, "ОЧКИ"},
+                               {330, 36, 452, 74, "ЖИЗНИ"},
+                               {495, 33, 536, 59, "СЕК"},
+                               {543, 15, 591, 63, "ОРУЖИЕ"}};
+  for (const TDisplayBox& d : boxes) RecessedDisplay(canvas, d);
+  const TFont label{"DejaVu Sans Condensed", 10, true, 1.0, 0.8};
+  const TCaptionStyle style{Hex(0xb8e4ff), Hex(0x6aa8d8), Hex(0x05070a, 0.8), 1.0};
+  // Labels sit above their display, except the weapon label which has no room there.
+  Caption(canvas, "УРОВЕНЬ", label, 106, 10, style);
+  Caption(canvas, "ОЧКИ", label, 220, 19, style);
+  Caption(canvas, "ЖИЗНИ", label, 391, 26, style);
+  Caption(canvas, "СЕК", label, 515, 23, style);
+  Caption(canvas, "ОРУЖИЕ", label, 567, 6, style);
+  return canvas;
+}
+
+}  // namespace selvira::assets
