@@ -112,6 +112,16 @@ bool RendererIsSoftware(SDL_Renderer* renderer) {
          ContainsNoCase(gl, "swrast") || ContainsNoCase(gl, "software");
 }
 
+// The desktop area of a display (its whole size when the bounds are unknown).
+SDL_Rect DesktopBounds(int displayIndex) {
+  SDL_Rect r{0, 0, kSurfaceW, kSurfaceH};
+  if (displayIndex < 0 || SDL_GetDisplayBounds(displayIndex, &r) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
+  }
+  return r;
+}
+
 }  // namespace
 
 TSdlPlatform::TSdlPlatform() = default;
@@ -146,10 +156,13 @@ void TSdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
 bool TSdlPlatform::CreateWindow(bool fullScreen, bool forRenderer) {
   Uint32 flags = SDL_WINDOW_SHOWN;
-  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   (void)forRenderer;
-  Window_ = SDL_CreateWindow(Caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kSurfaceW,
-                             kSurfaceH, flags);
+  SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kSurfaceW, kSurfaceH};
+  if (fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    place = DesktopBounds(0);
+  }
+  Window_ = SDL_CreateWindow(Caption_.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!Window_) {
     Error_ = std::string("cannot open the window: ") + SDL_GetError();
     return false;
@@ -210,11 +223,19 @@ bool TSdlPlatform::Open(bool fullScreen, std::string_view captionUtf8) {
   if (Window_) {
     // Switch the mode of the existing window.
     SDL_SetWindowTitle(Window_, Caption_.c_str());
+    if (fullScreen) {
+      // Cover the desktop ourselves too: without a window manager nobody else does.
+      const SDL_Rect desk = DesktopBounds(SDL_GetWindowDisplayIndex(Window_));
+      SDL_SetWindowBordered(Window_, SDL_FALSE);
+      SDL_SetWindowPosition(Window_, desk.x, desk.y);
+      SDL_SetWindowSize(Window_, desk.w, desk.h);
+    }
     if (SDL_SetWindowFullscreen(Window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       Error_ = std::string("cannot switch the display mode: ") + SDL_GetError();
       return false;
     }
     if (!fullScreen) {
+      SDL_SetWindowBordered(Window_, SDL_TRUE);
       SDL_SetWindowSize(Window_, kSurfaceW, kSurfaceH);
       SDL_SetWindowPosition(Window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
