@@ -58,6 +58,18 @@ class GameplayTest : public ::testing::Test {
     Audio.Log.clear();
   }
 
+  // The pictures of the Yes/No message windows (menu list).
+  void LoadWindowPictures() {
+    std::vector<TArchivePicture> items;
+    for (const char* name : {"Window", "Yes", "No", "Cursor"}) {
+      TArchivePicture p;
+      p.Name = name;
+      p.Picture.Resize(40, 20);
+      items.push_back(std::move(p));
+    }
+    Form.MDXImageList1.LoadItems(std::move(items));
+  }
+
   // Starts a game and closes the level banner, as if its 2000 ms had run out.
   void StartPlaying() {
     Form.StartGame();
