@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -122,9 +123,14 @@ TEST_F(Spawn, PassesTargetAsOneArgumentAndReapsChild) {
   const fs::path script = dir_ / "fake-open";
   const fs::path out = dir_ / "args.txt";
   Write(script, "#!/bin/sh\necho $$ > '" + out.string() + ".tmp'\nfor a in \"$@\"; do echo \"[$a]\" >> '" +
-                    out.string() + ".tmp'; done\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+                    out.string() + ".tmp'; done\necho $(ls /proc/$$/fd) >> '" + out.string() + ".tmp'\nmv '" +
+                    out.string() + ".tmp' '" + out.string() + "'\n");
   fs::permissions(script, fs::perms::owner_all);
 
+  // A descriptor of the game (not close-on-exec) that the child must not inherit.
+  int devnull = ::open("/dev/null", O_RDONLY);
+  int leak = ::dup2(devnull, 77);
+  ::close(devnull);
   SpawnShell shell(script.string());
   const std::string target = "http://x.example/a b;echo $(id)&c='d'";
   ASSERT_TRUE(shell.Open(target));
@@ -133,17 +139,20 @@ TEST_F(Spawn, PassesTargetAsOneArgumentAndReapsChild) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(fs::exists(out));
   std::ifstream in(out);
-  std::string pid, arg, extra;
+  std::string pid, arg, fds;
   std::getline(in, pid);
   std::getline(in, arg);
   EXPECT_EQ(arg, "[" + target + "]");
-  EXPECT_FALSE(std::getline(in, extra)) << "one argument only";
+  std::getline(in, fds);  // the opener's descriptors, e.g. "0 1 10 2"
+  EXPECT_EQ((" " + fds + " ").find(" 77 "), std::string::npos) << "inherited a descriptor: " << fds;
+  EXPECT_NE(fds.find("0 1"), std::string::npos) << "one argument only: " << fds;
 
   // The finished child must not linger as a zombie.
   const fs::path proc = fs::path("/proc") / pid;
   while (fs::exists(proc) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_FALSE(fs::exists(proc));
+  ::close(leak);
 }
 
 TEST_F(Spawn, MissingOpenerAndOptionLikeTargetsDoNothing) {
