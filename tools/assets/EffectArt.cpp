@@ -29,6 +29,11 @@ void Shade(TCanvas& canvas, F f) {
   canvas.MarkDirty();
 }
 
+double Smooth(double e0, double e1, double x) {
+  const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+  return t * t * (3 - 2 * t);
+}
+
 // Heat ramp: 0 smoke-red .. 1 white.
 TColor Heat(double t) {
   t = std::clamp(t, 0.0, 1.0);
@@ -277,7 +282,7 @@ TCanvas DrawExplosion(int frame) {
   constexpr int S = 80;
   TCanvas c(S, S);
   const double t = frame / 7.0;
-  static const double radius[] = {11, 20, 27, 32, 35, 37, 38, 38};
+  static const double radius[] = {15, 21, 27, 32, 35, 37, 38, 38};
   const double R = radius[frame & 7];
   TNoise n(0xe8), smoke(0x5e);
   const bool late = frame >= 6;
@@ -290,22 +295,21 @@ TCanvas DrawExplosion(int frame) {
     if (r > edge) return {0, 0, 0, 0};
     const double u = r / edge;
     const double turb = n.Fbm(dx / 7.0 + frame * 0.9, dy / 7.0, 4);
-    if (late) {
-      // Thin, patchy smoke: most of it falls under the keying threshold.
-      const double s = smoke.Fbm(dx / 9.0 + frame, dy / 9.0, 4);
-      const double a = (s - 0.42) * 3.5 * (1 - u) * (frame == 6 ? 1.0 : 0.75);
-      TColor col = Mix(Hex(0x5a4a44), Hex(0x2a2224), u);
-      if (frame == 6 && turb > 0.62) col = Mix(col, Hex(0xc04010), 0.7);
-      col.a = std::clamp(a, 0.0, 1.0);
-      return col;
-    }
     // Temperature falls with radius and with time; turbulence breaks it up.
     double heat = (1.05 - u * 0.9) * (1.15 - t * 0.95) + (turb - 0.5) * 0.7;
     if (frame == 0) heat += 0.5;
     TColor col = Heat(heat);
     // Darker, sooty rim in the later frames.
     if (frame >= 3) col = Mix(col, Hex(0x2a1a18), std::clamp((u - 0.7) * 3 * (t - 0.2), 0.0, 0.8));
-    const double a = std::clamp((1 - u) * 6, 0.0, 1.0);
+    // Late frames cool into smoke and break up into puffs.
+    static const double holes[] = {0, 0, 0, 0, 0.2, 0.34, 0.46, 0.55};
+    const double s = smoke.Fbm(dx / 8.0 + frame * 0.6, dy / 8.0, 4);
+    const double keep = holes[frame & 7] > 0 ? Smooth(holes[frame & 7], holes[frame & 7] + 0.12, s) : 1.0;
+    if (late) {
+      TColor smokeCol = Mix(Hex(0x8a7a70), Hex(0x3e3438), u * 0.8 + (0.6 - s) * 0.5);
+      col = Mix(smokeCol, col, frame == 6 ? std::clamp((heat - 0.2) * 2, 0.0, 0.6) : 0.0);
+    }
+    const double a = std::clamp((1 - u) * 6, 0.0, 1.0) * keep;
     col.a = a;
     return col;
   });

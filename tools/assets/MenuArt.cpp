@@ -59,8 +59,9 @@ TCanvas DrawButton(int width, int height, const std::string& caption, bool lit, 
     cairo_paint(cr);
   }
   cairo_restore(cr);
-  // Side markers.
+  // Side markers on the wider buttons.
   for (int side : {-1, 1}) {
+    if (width < 100) break;
     const double x = side < 0 ? 8 : width - 11;
     SetSource(cr, lit ? Hex(0xffc040) : Hex(0x3a4250));
     cairo_rectangle(cr, x, height * 0.3, 3, height * 0.4);
@@ -94,16 +95,17 @@ TCanvas DrawUpLogo() {
   constexpr int W = 520, H = 85;
   TCanvas c(W, H);
   cairo_t* cr = c.Cr();
-  const TFont font{"DejaVu Sans", 66, true, 1.12, 6};
-  const double cx = W / 2.0, cy = 41;
+  TFont font{"DejaVu Sans", 86, true, 1.0, 5};
+  font.Stretch = std::min(1.1, 470 / MeasureText("SELVIRA", font).Width);
+  const double cx = W / 2.0, cy = 40;
   // A light streak behind the title.
   Glow(c, 6, 1.0, [&](cairo_t* g) {
     SetLinear(g, 20, 0, W - 20, 0, {{0, Hex(0x3080ff, 0)}, {0.5, Hex(0x40a0ff, 0.9)}, {1, Hex(0x3080ff, 0)}});
-    cairo_rectangle(g, 20, 62, W - 40, 5);
+    cairo_rectangle(g, 20, 74, W - 40, 5);
     cairo_fill(g);
   });
   SetLinear(cr, 10, 0, W - 10, 0, {{0, Hex(0xa0e0ff, 0)}, {0.5, Hex(0xe0f6ff)}, {1, Hex(0xa0e0ff, 0)}});
-  cairo_rectangle(cr, 10, 64, W - 20, 1.5);
+  cairo_rectangle(cr, 10, 76, W - 20, 1.5);
   cairo_fill(cr);
   // Neon halo, dark outline, chrome face with a horizon line.
   Glow(c, 7, 1.4, [&](cairo_t* g) {
@@ -119,7 +121,7 @@ TCanvas DrawUpLogo() {
   SetSource(cr, Hex(0x0a1430));
   cairo_set_line_width(cr, 5);
   cairo_stroke_preserve(cr);
-  SetLinear(cr, 0, cy - 24, 0, cy + 24,
+  SetLinear(cr, 0, cy - 32, 0, cy + 32,
             {{0, Hex(0xffffff)}, {0.3, Hex(0xb8d8f0)}, {0.49, Hex(0x5a7898)}, {0.51, Hex(0x1a2a48)},
              {0.7, Hex(0x4a78b8)}, {1, Hex(0xd0f0ff)}});
   cairo_fill_preserve(cr);
@@ -128,10 +130,11 @@ TCanvas DrawUpLogo() {
   cairo_stroke(cr);
   cairo_restore(cr);
   // Sparkle on the first letter.
-  Lamp(c, 62, 19, 2, Hex(0xcfe8ff), 1.0);
+  const double sx = cx - 470 / 2.0 + 14, sy = 10;
+  Lamp(c, sx, sy, 2, Hex(0xcfe8ff), 1.0);
   SetSource(cr, Hex(0xffffff, 0.9));
-  cairo_rectangle(cr, 52, 18.5, 20, 1);
-  cairo_rectangle(cr, 61.5, 11, 1, 16);
+  cairo_rectangle(cr, sx - 10, sy - 0.5, 20, 1);
+  cairo_rectangle(cr, sx - 0.5, sy - 8, 1, 16);
   cairo_fill(cr);
   return c;
 }
@@ -235,7 +238,7 @@ TCanvas DrawYesNo(const std::string& caption) {
 TCanvas DrawCursor() {
   TCanvas c(16, 5);
   cairo_t* cr = c.Cr();
-  RoundedRect(cr, 0, 0, 16, 5, 1.5);
+  RoundedRect(cr, 0, 0, 16, 5, 2.5);
   SetLinear(cr, 0, 0, 0, 5, {{0, Hex(0xffffff)}, {0.5, Hex(0xffd090)}, {1, Hex(0xff9020)}});
   cairo_fill(cr);
   return c;

@@ -56,11 +56,14 @@ TCanvas DrawSkyTile() {
     TColor base = t < 0.55 ? Mix(Hex(0x02030c), Hex(0x0c1236), t / 0.55)
                            : Mix(Hex(0x0c1236), Hex(0x2a1748), (t - 0.55) / 0.45);
     for (int x = 0; x < W; ++x) {
-      const double nx = x / 50.0, ny = y / 50.0;
+      // Sheared coordinates turn the repeats of the narrow tile into long diagonal veils.
+      const double sx = x + y * 0.9 + 40 * std::sin(y / 70.0);
+      const double nx = sx / 50.0, ny = y / 38.0;
       const double veil = cloud.Fbm(nx, ny, 5, 4);
-      const double m = Smooth(0.42, 0.78, mask.Fbm(nx * 0.5, ny * 0.5 + 3, 3, 2));
-      const double pink = Smooth(0.45, 0.85, veil) * m * 0.55;
-      const double teal = Smooth(0.5, 0.9, cloud.Fbm(nx + 11.3, ny * 1.3, 4, 4)) * (1 - m) * 0.35;
+      const double m = Smooth(0.35, 0.75, mask.Fbm(sx / 100.0, y / 120.0 + 3, 3, 2));
+      const double band = std::exp(-std::pow((y - 330.0) / 150.0, 2));
+      const double pink = Smooth(0.45, 0.85, veil) * m * (0.25 + 0.5 * band);
+      const double teal = Smooth(0.5, 0.9, cloud.Fbm(nx + 11.3, ny * 1.3, 4, 4)) * (1 - m) * (0.15 + 0.3 * band);
       const double grain = (dust.At(x / 2.0, y / 2.0, 100) - 0.5) * 0.02;
       double r = base.r + pink * 0.42 + teal * 0.05 + grain;
       double g = base.g + pink * 0.10 + teal * 0.22 + grain;
@@ -181,8 +184,8 @@ TCanvas DrawHills(int layer) {
   struct TSpire {
     double X, Width, Height;
   };
-  const TSpire spires[] = {{120, 34, 60}, {150, 20, 28}, {395, 46, 38}, {610, 26, 66}, {640, 40, 22},
-                           {720, 18, 16}};
+  const TSpire spires[] = {{120, 20, 60}, {142, 12, 30}, {395, 28, 36}, {610, 16, 64}, {632, 22, 24},
+                           {720, 10, 16}};
   for (int x = 0; x < W; ++x) {
     double v = 65 + Contour(waves, x, W) + (n.Fbm(x / 8.0, 0, 3, 100) - 0.5) * 4;
     for (const TSpire& s : spires) {
@@ -190,8 +193,8 @@ TCanvas DrawHills(int layer) {
       dx = std::min(dx, W - dx);
       const double u = dx / s.Width;
       if (u < 1) {
-        // Mesa-like: steep flanks, a rough flat-ish top.
-        const double shape = std::pow(std::max(0.0, 1 - u * u), 0.6);
+        // A jagged spire: steep flanks narrowing to a broken tip.
+        const double shape = std::pow(std::max(0.0, 1 - u), 0.8);
         const double rough = (n.Fbm(x / 4.0, s.X, 3, 200) - 0.5) * 6;
         v = std::min(v, 66 - s.Height * shape + rough * shape);
       }
@@ -208,10 +211,10 @@ TCanvas DrawHills(int layer) {
     c = Mix(c, Hex(0xd8a868), std::max(0.0, lit) * 0.55 * Smooth(14, 0, d));
     c = Mix(c, Hex(0x2a160c), std::max(0.0, -lit) * 0.55);
     c = Mix(c, Hex(0x6a4426), (band * 0.5 + 0.5) * 0.25);
-    c = Mix(c, tex > 0.5 ? Hex(0xc08a50) : Hex(0x24140a), std::abs(tex - 0.5) * 0.9);
-    const double p = pebble.At(x / 2.5, y / 2.5, 320);
-    if (p > 0.86 && d > 3) c = Mix(c, Hex(0xe0b070), 0.5);
-    if (p < 0.1 && d > 3) c = Mix(c, Hex(0x1a0c06), 0.6);
+    c = Mix(c, tex > 0.5 ? Hex(0xc08a50) : Hex(0x24140a), std::abs(tex - 0.5) * 0.6);
+    const double p = pebble.At(x / 4.0, y / 3.0, 200);
+    if (p > 0.93 && d > 3) c = Mix(c, Hex(0xe0b070), 0.45);
+    if (p < 0.06 && d > 3) c = Mix(c, Hex(0x1a0c06), 0.5);
     if (d < 1.3) c = Mix(c, Hex(0xffd090), 0.55);
     else if (d < 3) c = Mix(c, Hex(0xc89050), 0.3);
     return c;
@@ -354,7 +357,7 @@ TCanvas DrawPanels() {
   Caption(canvas, "ОЧКИ", label, 220, 19, style);
   Caption(canvas, "ЖИЗНИ", label, 391, 26, style);
   Caption(canvas, "СЕК", label, 515, 23, style);
-  Caption(canvas, "ОРУЖИЕ", label, 567, 6, style);
+  Caption(canvas, "ОРУЖИЕ", {"DejaVu Sans Condensed", 9, true, 1.0, 0.6}, 567, 6.5, style);
   return canvas;
 }
 
