@@ -1,0 +1,207 @@
+// A whole game played by the autopilot on the headless machine with a fixed
+// seed: main menu, several levels, game over, name entry, the high-score
+// screen. A hash of the state after every frame pins the gameplay rules: any
+// change to how things move, spawn, fire, collide or score changes it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "game/Autopilot.h"
+#include "game/Bullets.h"
+#include "game/Craft.h"
+#include "game/Pickups.h"
+#include "game/Player.h"
+#include "game/Turrets.h"
+#include "shell/ShellFixture.h"
+#include "world/WorldFixture.h"
+
+namespace selvira::testing {
+namespace {
+
+// FNV-1a over 64-bit words.
+class THash {
+ public:
+  void Add(int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      Value ^= uint64_t(v >> (8 * i)) & 0xFF;
+      Value *= 0x100000001B3ull;
+    }
+  }
+  void Add(double v) { Add(int64_t(std::trunc(v))); }
+  void Add(const std::string& s) {
+    for (char ch : s) Add(int64_t(uint8_t(ch)));
+  }
+  uint64_t Value = 0xCBF29CE484222325ull;
+};
+
+class AutopilotGameTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kFrameMs = 15;
+
+  AutopilotGameTest() {
+    Headless.Video.Refresh = 64;  // FrameStepMs 15, as the frames below
+    Headless.Platform.Fonts = &Fonts;
+    Headless.Platform.Audio = &Audio;
+    Headless.Platform.Http = &Http;
+    Headless.Platform.Shell = &Shell;
+    Form = std::make_unique<TMForm>(Headless.Platform, 424242u);
+    TMForm& f = *Form;
+    f.MDXImageList1.LoadItems(MenuPictures());
+    f.MDXImageList2.LoadItems(GamePictures());
+    f.MDXSound.InitializeAtLoad();
+    for (const std::string& name : SoundNames()) {
+      auto& item = f.MDXWaveList.Items().Add();
+      item.Name = name;
+      item.Wave.Format = {1, 1, 22050, 44100, 2, 16, {}};
+      item.Wave.Data.assign(64, 0);
+      item.Initialize();
+    }
+    f.LoadSaveFiles();  // none in the scratch folder: the default table
+    f.ApplyDisplayMode();
+    f.Screen.CurrentScreen = 0;
+    f.CreateMenuBackground();
+    f.ShowMainMenu(1, 1, true);
+    f.MDXTimer.Loaded();
+  }
+
+  void Frame() {
+    Headless.Clock.Advance(kFrameMs);
+    Form->PumpFrame();
+  }
+  void Tap(int key) {
+    Headless.PressKey(key);
+    Frame();
+    Headless.ReleaseKey(key);
+    Frame();
+  }
+  // Holds exactly the keys the pilot asks for.
+  void Apply(const TPilotControls& c) {
+    const std::pair<int, bool> keys[] = {
+        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
+    for (auto [key, want] : keys) {
+      if (want == Headless.Input.Keys[size_t(key)]) continue;
+      if (want)
+        Headless.PressKey(key);
+      else
+        Headless.ReleaseKey(key);
+    }
+  }
+  void FoldState(THash& h) {
+    const TMForm& f = *Form;
+    const TGameState& g = f.Game;
+    h.Add(int64_t(f.Screen.CurrentScreen));
+    h.Add(int64_t(f.Screen.DialogKind));
+    h.Add(int64_t(g.Score));
+    h.Add(int64_t(g.Lives));
+    h.Add(int64_t(g.Level));
+    h.Add(int64_t(g.KillsLeft));
+    if (g.Player) {
+      h.Add(g.Player->X);
+      h.Add(g.Player->Y);
+      h.Add(int64_t(g.Player->State));
+    }
+    for (int32_t s = 1; s <= g.Bullets.Size; ++s)
+      if (const TBullet* b = g.Bullets.At(s)) {
+        h.Add(int64_t(s * 16 + b->Kind * 2 + b->Side));
+        h.Add(b->X);
+        h.Add(b->Y);
+      }
+    for (int32_t s = 1; s <= g.Monsters.Size; ++s)
+      if (const TMonster* m = g.Monsters.At(s)) {
+        h.Add(int64_t(s * 16 + m->Kind));
+        h.Add(m->X);
+        h.Add(m->Y);
+        h.Add(int64_t(m->HitPoints));
+      }
+    for (int32_t s = 1; s <= g.Turrets.Size; ++s)
+      if (const TGroundGun* t = g.Turrets.At(s)) {
+        h.Add(int64_t(s * 16 + t->Kind));
+        h.Add(t->X);
+        h.Add(int64_t(t->TrunkAngle));
+      }
+    for (int32_t s = 1; s <= g.Pickups.Size; ++s)
+      if (const TBonus* p = g.Pickups.At(s)) {
+        h.Add(int64_t(s * 16 + p->Kind));
+        h.Add(p->X);
+        h.Add(p->Y);
+      }
+  }
+
+  TScratchDir Dir;
+  THeadlessPlatform Headless;
+  TRecordingFonts Fonts;
+  HeadlessAudio Audio;
+  HeadlessHttp Http;
+  HeadlessShell Shell;
+  std::unique_ptr<TMForm> Form;
+};
+
+TEST_F(AutopilotGameTest, PlaysToGameOverAndEntersTheHighScores) {
+  TMForm& f = *Form;
+  Frame();  // the start-up intro frame
+  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+  Tap(vk::Return);  // "start game" is selected
+  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+
+  TAutopilot pilot;
+  THash hash;
+  int32_t maxLevel = 0, frames = 0, livesLost = 0, lastLives = 3;
+  constexpr int32_t kMaxFrames = 400000;
+  while (f.Screen.DialogKind != 7 && frames < kMaxFrames) {
+    Apply(pilot.Decide(f));
+    Frame();
+    ++frames;
+    FoldState(hash);
+    maxLevel = std::max(maxLevel, f.Game.Level);
+    if (f.Game.Lives < lastLives) ++livesLost;
+    lastLives = f.Game.Lives;
+    ASSERT_EQ(f.Screen.CurrentScreen, 5) << "frame " << frames;
+  }
+  Apply({});
+  ASSERT_EQ(f.Screen.DialogKind, 7) << "no game over within " << kMaxFrames << " frames";
+  EXPECT_EQ(f.Game.Lives, 0);
+  EXPECT_EQ(livesLost, 3);
+  EXPECT_GE(maxLevel, 3);
+  const int32_t score = f.Game.Score;
+
+  // The game-over banner runs 3000 ms, then the name entry opens.
+  for (int i = 0; i < 300 && f.Screen.DialogKind == 7; ++i) Frame();
+  ASSERT_EQ(f.Screen.DialogKind, 8);
+  Headless.TypeText("Autopilot");
+  Frame();
+  Tap(vk::Return);
+  ASSERT_EQ(f.Screen.DialogKind, 9);  // send it online?
+  Tap(vk::Letter('N'));
+  EXPECT_EQ(f.Screen.DialogKind, 0);
+  EXPECT_EQ(f.Screen.CurrentScreen, 3);  // the high-score screen
+
+  // The name stands in the table with the score, above every lower entry.
+  int32_t rank = -1;
+  for (int32_t i = 0; i < TSavedState::kShown; ++i)
+    if (f.Saved.HighScores[size_t(i)].Name == "Autopilot") rank = i;
+  ASSERT_GE(rank, 0);
+  EXPECT_EQ(f.Saved.HighScores[size_t(rank)].Score, score);
+  for (int32_t i = 0; i < TSavedState::kShown; ++i) {
+    if (i < rank) {
+      EXPECT_GE(f.Saved.HighScores[size_t(i)].Score, score);
+    } else if (i > rank) {
+      EXPECT_LE(f.Saved.HighScores[size_t(i)].Score, score);
+    }
+  }
+  for (int32_t i = 0; i < TSavedState::kShown; ++i) {
+    hash.Add(f.Saved.HighScores[size_t(i)].Name);
+    hash.Add(int64_t(f.Saved.HighScores[size_t(i)].Score));
+  }
+
+  RecordProperty("frames", frames);
+  RecordProperty("level", maxLevel);
+  RecordProperty("score", score);
+  // A deliberate change of a gameplay rule changes this value: check the new
+  // game still makes sense (levels, score, frames above), then update it.
+  EXPECT_EQ(hash.Value, 0xbd5f1622fb162a5eull)
+      << "the scripted game changed: " << frames << " frames, level " << maxLevel << ", score " << score;
+}
+
+}  // namespace
+}  // namespace selvira::testing
