@@ -36,8 +36,11 @@ TEST_F(FontsFixture, WindowTextsFitInsideTheMessageWindow) {
   // lines must stay inside its 360-pixel interior.
   const TFontSpec preset11{"DS Crystal", 26, false};
   for (const char* text : {"Отправка результата...", "на страницу мировых", "Отправить результат"})
-    EXPECT_LE(Fonts.TextWidth(preset11, Cp1251(text)), 360) << text;
-  EXPECT_LE(Fonts.TextWidth({"DS Crystal", 32, false}, Cp1251("Выйти из игры?")), 360);
+    EXPECT_LE(Fonts.TextWidth(preset11, Cp1251(text)), 340) << text;
+  EXPECT_LE(Fonts.TextWidth({"DS Crystal", 32, false}, Cp1251("Выйти из игры?")), 340);
+  EXPECT_LE(Fonts.TextWidth({"DS Crystal", 26, false}, Cp1251("Очистить рекорды?")), 340);
+  // A full name entry (12 wide letters) stays inside the window too.
+  EXPECT_LE(Fonts.TextWidth({"DS Crystal", 28, false}, Cp1251("ЖЖЖЖЖЖЖЖЖЖЖЖ")), 360);
 }
 
 TEST_F(FontsFixture, SizesArePointsAtNinetySixDpi) {
