@@ -12,7 +12,9 @@ using FlowTest = GameplayTest;
 TEST_F(FlowTest, StartGameBuildsTheShipTheHudAndLevelOne) {
   Form.Game.Score = 1234;
   Form.Game.Lives = 0;
+  Form.CreateMenuBackground();
   Form.StartGame();
+  EXPECT_EQ(Form.MenuBackground->SpeedX, -1);  // the sky scrolls during play
   TGameState& g = Form.Game;
   EXPECT_EQ(Form.Screen.CurrentScreen, 5);
   EXPECT_EQ(Form.Screen.DialogKind, 6);  // the level banner

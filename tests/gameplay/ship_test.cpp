@@ -259,3 +259,46 @@ TEST_F(ShipTest, MegaBombHitsEveryTurretAndCraftForTen) {
 
 }  // namespace
 }  // namespace selvira::testing
+
+namespace selvira::testing {
+namespace {
+
+struct TTiltCase {
+  double DY;          // pixels per step
+  int32_t WantFrame;  // 0 level, 1 moved down, 2 moved up
+};
+
+TEST_F(ShipTest, TiltShowsTheVerticalMovementOfTheLastTenFrames) {
+  const TTiltCase cases[] = {{3, 1}, {-3, 2}, {0, 0}, {0.05, 0}};
+  StartPlaying();
+  for (const TTiltCase& c : cases) {
+    SCOPED_TRACE(c.DY);
+    Player().Y = 300;
+    Steps(10);  // a fresh sample at Y 300
+    for (int32_t i = 0; i < 10; ++i) {
+      Player().Y += c.DY;
+      Steps(1);
+    }
+    EXPECT_EQ(Player().AnimFrame, c.WantFrame);
+  }
+}
+
+TEST_F(ShipTest, PlayerShotPushesAPickupAndFliesOn) {
+  StartPlaying();
+  AddPickup(Form, 500, 300, 9, 0);
+  TBonus& bonus = *Form.Game.Pickups.At(1);
+  AddBullet(Form, 505, 330, 6, 0, 0, 0, 1, 0);  // an enemy shot does not push
+  Steps(1);
+  EXPECT_EQ(bonus.PushSpeed, 0);
+
+  AddBullet(Form, 510, 310, 9, 10, 0, 0, 0, 0);
+  TBullet& shot = Bullet(2);
+  Steps(1);
+  EXPECT_EQ(bonus.PushSpeed, 6);
+  EXPECT_EQ(bonus.PushTime, 300);
+  EXPECT_FALSE(shot.Exploded);
+  EXPECT_DOUBLE_EQ(shot.X, 520);
+}
+
+}  // namespace
+}  // namespace selvira::testing
