@@ -266,7 +266,7 @@ std::vector<TEffect> SynthesizeEffects() {
   };
   static const TRecipe kRecipes[] = {
       {"Laser", Laser, {-11, 0.02}},
-      {"Laser2", Laser, {-10.5, 0.02}},
+      {"Laser2", Laser2, {-10.5, 0.02}},
       {"Plasma", Plasma, {-11, 0.03}},
       {"Rail", Rail, {-10.5, 0.04, 9}},
       {"Rocket", Rocket, {-10.5, 0.05}},
