@@ -48,6 +48,9 @@ void PlayerBody(TCanvas& c, bool bellyLit) {
   cairo_rectangle(cr, 22, 6, 20, 2);
   cairo_fill(cr);
   Lamp(c, 52, 8.2, 1.3, Hex(0xff3030), 0.6);
+  // Swept strut joining the pod to the fuselage.
+  Hull(c, [](cairo_t* p) { Poly(p, {{16, 16}, {22, 10.5}, {40, 10.5}, {50, 16}}); }, 10.5, 16,
+       TMetal{Hex(0x8aa4c4), Hex(0x4a6488), Hex(0x1c2a40)}, 1, 17);
   // Fuselage.
   auto fuselage = [](cairo_t* p) {
     cairo_move_to(p, 12, 15);
@@ -288,53 +291,68 @@ TCanvas DrawRocketer() {
 TCanvas DrawTruck() {
   TCanvas c(172, 80);
   cairo_t* cr = c.Cr();
+  const TMetal hullMetal{Hex(0x9aa4a0), Hex(0x56605c), Hex(0x1e2422)};
   // Rear engines: two on the upper deck, three on the lower hull.
   Nozzle(c, 152, 6, 4, 1, Hex(0xff8040));
   Nozzle(c, 152, 18, 4, 1, Hex(0xff8040));
   Nozzle(c, 171, 23, 4.5, 1, Hex(0xff8040));
   Nozzle(c, 169, 37, 5, 1, Hex(0xff8040));
   Nozzle(c, 171, 52, 4.5, 1, Hex(0xff8040));
-  // Upper deck.
-  Hull(c, [](cairo_t* p) { Poly(p, {{30, 4}, {42, 1}, {150, 1}, {150, 24}, {30, 24}}); }, 1, 24, kRust, 1, 51);
-  Seam(cr, 60, 2, 60, 23);
-  Seam(cr, 100, 2, 100, 23);
-  Seam(cr, 32, 12, 148, 12);
-  Glass(c, [](cairo_t* p) { Poly(p, {{36, 5}, {44, 3}, {62, 3}, {62, 10}, {36, 10}}); }, 36, 3, 62, 10,
+  // Upper deck with a stepped bridge at the front.
+  auto deck = [](cairo_t* p) { Poly(p, {{34, 24}, {42, 9}, {66, 9}, {72, 1}, {147, 1}, {147, 24}}); };
+  Hull(c, deck, 1, 24, kRust, 1, 51);
+  Seam(cr, 72, 2, 72, 23);
+  Seam(cr, 104, 2, 104, 23);
+  Seam(cr, 128, 2, 128, 23);
+  Seam(cr, 44, 15, 146, 15);
+  Rivets(cr, 76, 5, 144, 5, 12);
+  Glass(c, [](cairo_t* p) { Poly(p, {{42, 14}, {46, 10.5}, {64, 10.5}, {64, 14}}); }, 42, 10.5, 64, 14,
         Hex(0x40c0ff));
-  // Lower hull with a rounded bow.
+  // Engine block behind the deck and the hull.
+  Hull(c, [](cairo_t* p) { Poly(p, {{146, 1}, {151, 1}, {151, 24}, {146, 24}}); }, 1, 24, kGunmetal, 1, 54);
+  Hull(c, [](cairo_t* p) { Poly(p, {{160, 18}, {167, 18}, {167, 58}, {160, 62}}); }, 18, 62, kGunmetal, 1, 55);
+  // Lower hull: an angular bow and a heavy keel.
   auto hull = [](cairo_t* p) {
-    cairo_move_to(p, 14, 20);
-    cairo_line_to(p, 166, 20);
-    cairo_line_to(p, 166, 60);
-    cairo_line_to(p, 150, 72);
-    cairo_line_to(p, 20, 72);
-    cairo_curve_to(p, 6, 70, 1, 56, 1, 46);
-    cairo_curve_to(p, 1, 34, 4, 24, 14, 20);
-    cairo_close_path(p);
+    Poly(p, {{2, 44}, {18, 21}, {162, 21}, {162, 60}, {148, 72}, {30, 72}, {8, 60}});
   };
-  Hull(c, hull, 20, 72, kGunmetal, 1, 52);
+  Hull(c, hull, 21, 72, hullMetal, 1, 52);
   cairo_save(cr);
   cairo_new_path(cr);
   hull(cr);
   cairo_clip(cr);
-  SetSource(cr, Hex(0xe07020, 0.9));
-  cairo_rectangle(cr, 0, 40, 172, 4);
+  // Armour belt with hazard marks and a dark lower band.
+  SetLinear(cr, 0, 38, 0, 46, {{0, Hex(0x2a302e)}, {1, Hex(0x0e1210)}});
+  cairo_rectangle(cr, 0, 38, 172, 8);
   cairo_fill(cr);
+  SetSource(cr, Hex(0xe07020, 0.95));
+  for (double x = 20; x < 160; x += 14) {
+    Poly(cr, {{x, 46}, {x + 6, 46}, {x + 12, 38}, {x + 6, 38}});
+    cairo_fill(cr);
+  }
   SetSource(cr, Hex(0x000000, 0.25));
-  cairo_rectangle(cr, 0, 44, 172, 1);
+  cairo_rectangle(cr, 0, 62, 172, 12);
   cairo_fill(cr);
   cairo_restore(cr);
-  for (double x : {40.0, 70.0, 130.0}) Seam(cr, x, 21, x, 71);
-  Rivets(cr, 20, 24, 160, 24, 18);
-  Rivets(cr, 20, 66, 160, 66, 18);
+  for (double x : {40.0, 70.0, 130.0}) Seam(cr, x, 22, x, 71);
+  Seam(cr, 6, 54, 160, 54);
+  Rivets(cr, 24, 25, 158, 25, 18);
+  Rivets(cr, 34, 68, 146, 68, 15);
   // Hangar door near the bottom, where interceptors come out.
-  Hull(c, [](cairo_t* p) { Poly(p, {{92, 64}, {146, 64}, {144, 79}, {96, 79}}); }, 64, 79, kRust, 1, 53);
-  SetSource(cr, Hex(0x0a0c10, 0.9));
-  cairo_rectangle(cr, 98, 70, 44, 6);
+  Hull(c, [](cairo_t* p) { Poly(p, {{92, 64}, {146, 64}, {142, 79}, {96, 79}}); }, 64, 79, kGunmetal, 1, 53);
+  SetLinear(cr, 0, 69, 0, 77, {{0, Hex(0x020304)}, {1, Hex(0x1a2024)}});
+  cairo_rectangle(cr, 99, 69, 40, 7);
   cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) Lamp(c, 101 + i * 9, 73, 1.3, Hex(0xffc040), 0.5);
-  // Side windows.
-  for (int i = 0; i < 6; ++i) Lamp(c, 20 + i * 8, 32, 1.2, Hex(0x70d0ff), 0.4);
+  for (int i = 0; i < 5; ++i) Lamp(c, 102 + i * 8.5, 66.5, 1.1, Hex(0xffc040), 0.5);
+  // Portholes along the hull and a bow lamp.
+  for (int i = 0; i < 7; ++i) {
+    SetSource(cr, Hex(0x0a0e12));
+    cairo_rectangle(cr, 44 + i * 12, 28, 6, 5);
+    cairo_fill(cr);
+    SetSource(cr, Hex(0x70d0ff, 0.9));
+    cairo_rectangle(cr, 45 + i * 12, 29, 4, 3);
+    cairo_fill(cr);
+  }
+  Lamp(c, 9, 44, 2, Hex(0xff4030), 0.8);
   return c;
 }
 

@@ -192,9 +192,11 @@ TCanvas DrawPlasmaBall(int frame) {
       col.a = 1;
       return col;
     }
+    // The halo is drawn opaque, darkening outward, so the colour key leaves it whole.
     const double t = (r - core) / (glow - core);
-    TColor col = Mix(Hex(0x30f0c0), Hex(0x0870a0), std::clamp(t, 0.0, 1.0));
-    col.a = std::clamp((1 - t) * 0.95 + (swirl - 0.5) * 0.5, 0.0, 1.0);
+    const double edge = 0.8 + (swirl - 0.5) * 0.5;
+    TColor col = Mix(Hex(0x40f8d0), Hex(0x0a4650), std::clamp(std::pow(t / edge, 0.8), 0.0, 1.0));
+    col.a = t < edge ? 1.0 : 0.0;
     return col;
   });
   return c;

@@ -331,7 +331,7 @@ TCanvas DrawOptionsPanel() {
     const char* Text;
     double Y;
   } rows[] = {{"ЭКРАН:", 244}, {"МУЗЫКА:", 312}, {"ЗВУК:", 382}, {"ПОДПИСЬ:", 442}};
-  for (const auto& r : rows) Caption(c, r.Text, font, 182 - kPanelX - 20 + 20, r.Y - kPanelY, style, 1);
+  for (const auto& r : rows) Caption(c, r.Text, font, 182 - kPanelX, r.Y - kPanelY, style, 1);
   // The dim state words the bright indicators cover.
   for (const TStatePlace& s : kStates) {
     TCanvas word = DrawStateWord(s.W, s.Word, false);
@@ -339,11 +339,13 @@ TCanvas DrawOptionsPanel() {
   }
   // The text field: plain dark well and its underline.
   cairo_t* cr = c.Cr();
-  RoundedRect(cr, 291 - kPanelX - 4, 422 - kPanelY - 2, 575 - 291 + 8, 462 - 422 + 4, 4);
+  // It spans screen x 291..575 (panel 271..555); the panel's frame starts at 557.
+  const double fieldL = 291 - kPanelX - 4, fieldR = 575 - kPanelX + 1;
+  RoundedRect(cr, fieldL, 422 - kPanelY - 2, fieldR - fieldL, 462 - 422 + 4, 4);
   SetSource(cr, Hex(0x060a14));
   cairo_fill(cr);
-  SetLinear(cr, 291 - kPanelX, 0, 575 - kPanelX, 0, {{0, Hex(0xff9900)}, {1, Hex(0xff9900, 0.15)}});
-  cairo_rectangle(cr, 291 - kPanelX - 4, 462 - kPanelY + 3, 575 - 291 + 8, 2);
+  SetLinear(cr, fieldL, 0, fieldR, 0, {{0, Hex(0xff9900)}, {1, Hex(0xff9900, 0.15)}});
+  cairo_rectangle(cr, fieldL, 462 - kPanelY + 3, fieldR - fieldL, 2);
   cairo_fill(cr);
   return c;
 }

@@ -108,25 +108,25 @@ void Glass(TCanvas& canvas, const TPath& path, double x0, double y0, double x1, 
 void Nozzle(TCanvas& canvas, double x, double y, double halfHeight, int dir, TColor glow) {
   cairo_t* cr = canvas.Cr();
   const double depth = halfHeight * 0.9;
-  // Outer bell.
+  // Bell widening toward the opening at x.
   cairo_save(cr);
   cairo_new_path(cr);
-  Poly(cr, {{x - dir * depth, y - halfHeight}, {x, y - halfHeight * 0.8}, {x, y + halfHeight * 0.8},
-            {x - dir * depth, y + halfHeight}});
+  Poly(cr, {{x - dir * depth * 1.6, y - halfHeight * 0.7}, {x, y - halfHeight}, {x, y + halfHeight},
+            {x - dir * depth * 1.6, y + halfHeight * 0.7}});
   SetLinear(cr, 0, y - halfHeight, 0, y + halfHeight,
-            {{0, Hex(0xb0b8c4)}, {0.35, Hex(0x6a727e)}, {1, Hex(0x1e2228)}});
+            {{0, Hex(0xc8d0dc)}, {0.35, Hex(0x6a727e)}, {1, Hex(0x1e2228)}});
   cairo_fill_preserve(cr);
   SetSource(cr, Hex(0x0a0c10));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
   // Hot opening.
   cairo_save(cr);
-  cairo_translate(cr, x - dir * depth, y);
-  cairo_scale(cr, halfHeight * 0.35, halfHeight * 0.85);
+  cairo_translate(cr, x - dir * 0.5, y);
+  cairo_scale(cr, std::max(1.2, halfHeight * 0.3), halfHeight * 0.8);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  SetRadial(cr, x - dir * depth, y, 0, halfHeight,
-            {{0, Mix(glow, Hex(0xffffff), 0.6)}, {0.5, glow}, {1, Mix(glow, Hex(0x200800), 0.6)}});
+  SetRadial(cr, x, y, 0, halfHeight,
+            {{0, Mix(glow, Hex(0xffffff), 0.7)}, {0.5, glow}, {1, Mix(glow, Hex(0x200800), 0.6)}});
   cairo_fill(cr);
   cairo_restore(cr);
 }
