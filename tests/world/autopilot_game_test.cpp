@@ -35,11 +35,11 @@ class THash {
   uint64_t Value = 0xCBF29CE484222325ull;
 };
 
-class AutopilotGameTest : public ::testing::Test {
+class FullGameTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kFrameMs = 15;
 
-  AutopilotGameTest() {
+  FullGameTest() {
     Headless.Video.Refresh = 64;  // FrameStepMs 15, as the frames below
     Headless.Platform.Fonts = &Fonts;
     Headless.Platform.Audio = &Audio;
@@ -137,7 +137,7 @@ class AutopilotGameTest : public ::testing::Test {
   std::unique_ptr<TMForm> Form;
 };
 
-TEST_F(AutopilotGameTest, PlaysToGameOverAndEntersTheHighScores) {
+TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
   TMForm& f = *Form;
   Frame();  // the start-up intro frame
   ASSERT_EQ(f.Screen.CurrentScreen, 1);
@@ -201,6 +201,46 @@ TEST_F(AutopilotGameTest, PlaysToGameOverAndEntersTheHighScores) {
   // game still makes sense (levels, score, frames above), then update it.
   EXPECT_EQ(hash.Value, 0xbd5f1622fb162a5eull)
       << "the scripted game changed: " << frames << " frames, level " << maxLevel << ", score " << score;
+}
+
+// While a window is open over the game nothing moves, no spawn timer runs and
+// nothing is created: the level banner at the start, then the pause window.
+TEST_F(FullGameTest, SpawnersRestWhileAWindowIsOpen) {
+  TMForm& f = *Form;
+  const TGameState& g = f.Game;
+  Frame();
+  Tap(vk::Return);
+  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  ASSERT_EQ(f.Screen.DialogKind, 6);
+  const int32_t timers[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    ASSERT_EQ(f.Screen.DialogKind, 6) << "frame " << i;
+    ASSERT_EQ(g.TurretTimer, timers[0]);
+    ASSERT_EQ(g.MonsterTimer, timers[1]);
+    ASSERT_EQ(g.PickupTimer, timers[2]);
+    ASSERT_EQ(g.Monsters.UsedCount() + g.Pickups.UsedCount() + g.Turrets.UsedCount(), 0);
+  }
+  while (f.Screen.DialogKind == 6) Frame();
+  // Play until something is on the field, then pause.
+  for (int i = 0; i < 2000 && g.Monsters.UsedCount() == 0; ++i) Frame();
+  ASSERT_GT(g.Monsters.UsedCount(), 0);
+  Tap(vk::Letter('P'));
+  ASSERT_EQ(f.Screen.DialogKind, 5);
+  THash before;
+  FoldState(before);
+  const int32_t paused[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
+  for (int i = 0; i < 300; ++i) Frame();
+  THash after;
+  FoldState(after);
+  EXPECT_EQ(after.Value, before.Value);  // every object where it was
+  EXPECT_EQ(g.TurretTimer, paused[0]);
+  EXPECT_EQ(g.MonsterTimer, paused[1]);
+  EXPECT_EQ(g.PickupTimer, paused[2]);
+  Tap(vk::Letter('P'));
+  EXPECT_EQ(f.Screen.DialogKind, 0);
+  Frame();
+  EXPECT_EQ(g.MonsterTimer, paused[1] + 2 * f.FrameStepMs());
 }
 
 }  // namespace
