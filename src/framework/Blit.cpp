@@ -30,9 +30,10 @@ struct TOpBlend {
   static constexpr bool kPlain = false;
   uint32_t A;
   uint32_t operator()(uint32_t d, uint32_t s) const {
-    // Red and blue share one multiply, green another: no channel carries into the next.
-    const uint32_t rb = (((s & 0xFF00FFu) * A + (d & 0xFF00FFu) * (256 - A)) >> 8) & 0xFF00FFu;
-    const uint32_t g = (((s & 0x00FF00u) * A + (d & 0x00FF00u) * (256 - A)) >> 8) & 0x00FF00u;
+    // Red and blue share one multiply, green another, each rounded to nearest;
+    // a channel's sum stays below 2^16, so none carries into the next.
+    const uint32_t rb = (((s & 0xFF00FFu) * A + (d & 0xFF00FFu) * (256 - A) + 0x800080u) >> 8) & 0xFF00FFu;
+    const uint32_t g = (((s & 0x00FF00u) * A + (d & 0x00FF00u) * (256 - A) + 0x008000u) >> 8) & 0x00FF00u;
     return rb | g;
   }
 };
@@ -104,7 +105,12 @@ TBox ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 const std::array<double, 256>& Cosines() {
   static const std::array<double, 256> table = [] {
     std::array<double, 256> t{};
-    for (int i = 0; i < 256; ++i) t[size_t(i)] = std::cos(i * 2 * std::numbers::pi / 256);
+    // Quarter turns are exact: cos(pi/2) as computed is 6e-17, not 0, and that
+    // noise would truncate a corner of 1.0 to 0 and lose a row of pixels.
+    for (int i = 0; i < 256; ++i) {
+      const double c = std::cos(i * 2 * std::numbers::pi / 256);
+      t[size_t(i)] = std::fabs(c) < 1e-12 ? 0.0 : c;
+    }
     return t;
   }();
   return table;

@@ -116,6 +116,9 @@ TSurface Decode(std::span<const uint8_t> bytes, std::optional<uint64_t> pixelOff
   if (pixelOffset) r.Seek(*pixelOffset);
 
   const int32_t w = int32_t(h.Width), ht = int32_t(height);
+  const uint64_t stride = ((uint64_t(w) * h.Bits + 31) / 32) * 4;
+  // Uncompressed rows must all be there before the picture is allocated.
+  if (h.Compression != 1 && h.Compression != 2) r.Need(stride * uint64_t(ht));
   TSurface out(w, ht);
   auto row = [&](int32_t stored) { return out.Row(topDown ? stored : ht - 1 - stored); };
 
@@ -151,8 +154,6 @@ TSurface Decode(std::span<const uint8_t> bytes, std::optional<uint64_t> pixelOff
     return out;
   }
 
-  const uint64_t stride = ((uint64_t(w) * h.Bits + 31) / 32) * 4;
-  r.Need(stride * uint64_t(ht));
   TBitFields fields;
   if (h.Bits == 16 || h.Bits == 32) {
     if (h.Compression == 3) {

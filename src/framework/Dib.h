@@ -12,7 +12,7 @@
 namespace selvira {
 
 // The largest picture accepted (pixels); a bigger header is "DIB is invalid".
-inline constexpr int64_t kMaxDibPixels = int64_t(1) << 26;
+inline constexpr int64_t kMaxDibPixels = int64_t(1) << 24;
 
 // A whole bitmap file: 14-byte "BM" file header, then the DIB.
 TSurface DecodeBitmapFile(std::span<const uint8_t> bytes);

@@ -36,7 +36,7 @@ void TPictureCollectionItem::SetName(std::string name) {
 int32_t TPictureCollectionItem::Index() const { return Collection_ ? Collection_->IndexOf(this) : -1; }
 
 int32_t TPictureCollectionItem::PatternTotal() const {
-  if (Initialized_) return int32_t(Patterns_.size());
+  if (Initialized_) return Count_;
   const int64_t pw = Picture.Width(), ph = Picture.Height();
   if (pw <= 0 || ph <= 0) return 0;
   const int64_t w = ItemWidth(), h = ItemHeight();
@@ -49,8 +49,9 @@ int32_t TPictureCollectionItem::PatternTotal() const {
 }
 
 TRect TPictureCollectionItem::PatternRect(int32_t pattern) const {
-  if (pattern < 0 || pattern >= int32_t(Patterns_.size())) return {};
-  return Patterns_[size_t(pattern)];
+  if (pattern < 0 || pattern >= Count_) return {};
+  const int32_t x = (pattern % Columns_) * StrideX_, y = (pattern / Columns_) * StrideY_;
+  return {x, y, x + ItemWidth(), y + ItemHeight()};
 }
 
 void TPictureCollectionItem::Initialize() {
@@ -66,22 +67,19 @@ void TPictureCollectionItem::Initialize() {
     throw EPictureCollectionError("TPictureCollection cannot be initialized (item \"" + Name_ + "\")");
   const int64_t columns = (pw + SkipWidth) / sw, rows = (ph + SkipHeight) / sh;
   Surface_ = Picture;
-  Patterns_.clear();
-  if (columns > 0 && rows > 0) {
-    Patterns_.reserve(size_t(columns * rows));
-    for (int64_t r = 0; r < rows; ++r)
-      for (int64_t c = 0; c < columns; ++c) {
-        // A pattern sticking out of the picture (a pattern larger than the picture)
-        // keeps its rectangle; drawing clips it to the source.
-        Patterns_.push_back(TRect{int32_t(c * sw), int32_t(r * sh), int32_t(c * sw + w), int32_t(r * sh + h)});
-      }
-  }
+  // Patterns are row-major cells of the stride grid; their rectangles are
+  // computed on demand rather than stored (a 1-pixel grid could be millions).
+  Columns_ = int32_t(std::max<int64_t>(columns, 0));
+  Rows_ = int32_t(std::max<int64_t>(rows, 0));
+  Count_ = int32_t(std::min<int64_t>(int64_t(Columns_) * Rows_, INT32_MAX));
+  StrideX_ = int32_t(sw);
+  StrideY_ = int32_t(sh);
   Initialized_ = true;
 }
 
 void TPictureCollectionItem::Finalize() {
   Initialized_ = false;
-  Patterns_.clear();
+  Columns_ = Rows_ = Count_ = 0;
   Surface_ = TSurface();
 }
 
@@ -90,21 +88,21 @@ void TPictureCollectionItem::Restore() {
 }
 
 void TPictureCollectionItem::Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const {
-  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
-  BlitCopy(dest, x, y, Surface_, Patterns_[size_t(pattern)], {Transparent, TransparentColor});
+  if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
+  BlitCopy(dest, x, y, Surface_, PatternRect(pattern), {Transparent, TransparentColor});
 }
 
 void TPictureCollectionItem::DrawBlended(TSurface& dest, const TRect& destRect, int32_t pattern,
                                          int32_t alpha) const {
-  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
-  BlitScaled(dest, destRect, Surface_, Patterns_[size_t(pattern)], alpha, {Transparent, TransparentColor});
+  if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
+  BlitScaled(dest, destRect, Surface_, PatternRect(pattern), alpha, {Transparent, TransparentColor});
 }
 
 void TPictureCollectionItem::DrawRotatedScaled(TSurface& dest, int32_t x, int32_t y, int32_t width,
                                                int32_t height, int32_t pattern, double centerX, double centerY,
                                                int32_t angle) const {
-  if (!Initialized_ || pattern < 0 || pattern >= int32_t(Patterns_.size())) return;
-  BlitRotated(dest, x, y, width, height, Surface_, Patterns_[size_t(pattern)], centerX, centerY, angle,
+  if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
+  BlitRotated(dest, x, y, width, height, Surface_, PatternRect(pattern), centerX, centerY, angle,
               {Transparent, TransparentColor});
 }
 
@@ -188,8 +186,8 @@ void TDXImageList::SetDXDraw(TDXDraw* draw) {
   }
   DXDraw_ = draw;
   if (DXDraw_) {
+    // Registering tells the list at once when the display is already up (2).
     DXDraw_->RegisterNotification(this, [this](int code) { DisplayNotify(code); });
-    if (DXDraw_->Initialized()) Items.InitializeAll();
   }
 }
 

@@ -75,7 +75,8 @@ class TPictureCollectionItem {
   std::string Name_;
   bool Initialized_ = false;
   TSurface Surface_;             // the drawing copy of Picture, while initialized
-  std::vector<TRect> Patterns_;  // source rectangles in Surface_, row-major
+  int32_t Columns_ = 0, Rows_ = 0, Count_ = 0;  // the pattern grid while initialized
+  int32_t StrideX_ = 0, StrideY_ = 0;           // pattern size plus skip
 };
 
 // The ordered items of a picture list with their 256-bucket name index.
