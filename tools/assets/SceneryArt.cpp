@@ -186,8 +186,10 @@ TCanvas DrawHills(int layer) {
   };
   const TSpire spires[] = {{120, 20, 60}, {142, 12, 30}, {395, 28, 36}, {610, 16, 64}, {632, 22, 24},
                            {720, 10, 16}};
+  std::vector<double> ground(W);
   for (int x = 0; x < W; ++x) {
-    double v = 65 + Contour(waves, x, W) + (n.Fbm(x / 8.0, 0, 3, 100) - 0.5) * 4;
+    ground[x] = 65 + Contour(waves, x, W) + (n.Fbm(x / 8.0, 0, 3, 100) - 0.5) * 4;
+    double v = ground[x];
     for (const TSpire& s : spires) {
       double dx = std::abs(x - s.X);
       dx = std::min(dx, W - dx);
@@ -201,22 +203,49 @@ TCanvas DrawHills(int layer) {
     }
     top[x] = std::clamp(v, 0.0, 72.0);
   }
-  TNoise strata(0x51a7a), pebble(0x9eb);
-  FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
-    const double tex = n.Fbm(x / 6.0, y / 6.0, 5, 133);
-    const double band = std::sin(y * 0.55 + strata.Fbm(x / 40.0, y / 20.0, 3, 20) * 6);
-    const double lit = std::clamp(-slope * 0.3, -0.6, 0.6);
-    TColor c = Mix(Hex(0x9a6a3a), Hex(0x5a3820), Smooth(0, 30, d));
-    c = Mix(c, Hex(0x2c1a10), Smooth(20, 55, d) * 0.8);
-    c = Mix(c, Hex(0xd8a868), std::max(0.0, lit) * 0.55 * Smooth(14, 0, d));
-    c = Mix(c, Hex(0x2a160c), std::max(0.0, -lit) * 0.55);
-    c = Mix(c, Hex(0x6a4426), (band * 0.5 + 0.5) * 0.25);
-    c = Mix(c, tex > 0.5 ? Hex(0xc08a50) : Hex(0x24140a), std::abs(tex - 0.5) * 0.6);
-    const double p = pebble.At(x / 4.0, y / 3.0, 200);
-    if (p > 0.93 && d > 3) c = Mix(c, Hex(0xe0b070), 0.45);
-    if (p < 0.06 && d > 3) c = Mix(c, Hex(0x1a0c06), 0.5);
-    if (d < 1.3) c = Mix(c, Hex(0xffd090), 0.55);
-    else if (d < 3) c = Mix(c, Hex(0xc89050), 0.3);
+  // Signed position across the spire a pixel belongs to (-1 left flank .. 1 right), or 2.
+  auto spireSide = [&](int x, int y) {
+    for (const TSpire& s : spires) {
+      double dx = x - s.X;
+      if (dx > W / 2.0) dx -= W;
+      if (dx < -W / 2.0) dx += W;
+      if (std::abs(dx) >= s.Width || y > ground[x] + 2) continue;
+      // The spire narrows toward its tip: its half width at this row.
+      const double rise = std::clamp((66 - y) / s.Height, 0.0, 1.0);
+      const double half = s.Width * (1 - std::pow(rise, 1 / 0.8));
+      if (half > 0.5 && std::abs(dx) <= half + 1) return std::clamp(dx / half, -1.0, 1.0);
+    }
+    return 2.0;
+  };
+  TNoise strata(0x51a7a), pebble(0x9eb), bump(0x7b);
+  FillTerrain(canvas, top, [&](int x, int y, double d, double) {
+    // Bump shading from the gradient of a noise height field, lit from the upper left.
+    const double h0 = bump.Fbm(x / 8.0, y / 5.0, 3, 100);
+    const double hx = bump.Fbm((x + 1) / 8.0, y / 5.0, 3, 100), hy = bump.Fbm(x / 8.0, (y + 1) / 5.0, 3, 100);
+    const double shade = std::clamp(0.5 + (h0 - hx) * 5 + (h0 - hy) * 5, 0.0, 1.0);
+    const double side = spireSide(x, y);
+    TColor c;
+    if (side < 1.5) {
+      // Spire rock: darker, cylindrically lit from the left, with vertical cracks.
+      const double lit = std::clamp(0.55 - side * 0.5, 0.0, 1.0);
+      c = Mix(Hex(0x3a2414), Hex(0xc8965a), lit);
+      const double crack = bump.At(x / 2.0, y / 14.0, 400);
+      if (crack < 0.12) c = Mix(c, Hex(0x1a0e08), 0.6);
+      const double band = std::sin(y * 0.9 + strata.Fbm(x / 20.0, y / 10.0, 3, 40) * 4);
+      c = Mix(c, Hex(0x5a3a20), (band * 0.5 + 0.5) * 0.25);
+    } else {
+      // Ground: a lit crust, then strata darkening with depth.
+      const double band = std::sin(y * 0.6 + strata.Fbm(x / 40.0, y / 20.0, 3, 20) * 5);
+      c = Mix(Hex(0xb07c44), Hex(0x6a4424), Smooth(0, 22, d));
+      c = Mix(c, Hex(0x2e1c10), Smooth(18, 50, d) * 0.85);
+      c = Mix(c, Hex(0x7a5030), (band * 0.5 + 0.5) * 0.22 * Smooth(4, 12, d));
+      const double p = pebble.At(x / 4.0, y / 3.0, 200);
+      if (p > 0.9 && d > 3) c = Mix(c, Hex(0xe8b878), 0.4);
+      if (p < 0.08 && d > 3) c = Mix(c, Hex(0x1a0c06), 0.45);
+    }
+    c = Mix(c, shade > 0.5 ? Hex(0xffe0b0) : Hex(0x120804), std::abs(shade - 0.5) * 0.45);
+    if (d < 1.3) c = Mix(c, Hex(0xffd898), 0.6);
+    else if (d < 3) c = Mix(c, Hex(0xd8a060), 0.3);
     return c;
   });
   return canvas;
@@ -233,15 +262,23 @@ struct TDisplayBox {
 
 void RecessedDisplay(TCanvas& canvas, const TDisplayBox& d) {
   cairo_t* cr = canvas.Cr();
-  const double m = 3;
-  const double x = d.L - m, y = d.T - m, w = d.R - d.L + 2 * m, h = d.B - d.T + 2 * m;
-  // Bevel: dark above-left, light below-right (pressed in).
-  RoundedRect(cr, x - 2, y - 2, w + 4, h + 4, 6);
-  SetLinear(cr, 0, y - 2, 0, y + h + 2, {{0, Hex(0x0a0c10)}, {1, Hex(0x8c98a8)}});
+  // The display covers its box plus one pixel; neighbouring boxes stay apart.
+  const double m = 1;
+  const double x = d.L - m, y = d.T - m, w = d.R - d.L + 1 + 2 * m, h = d.B - d.T + 1 + 2 * m;
+  // Bevel: dark above, light below (pressed in).
+  RoundedRect(cr, x - 2, y - 2, w + 4, h + 4, 5);
+  SetLinear(cr, 0, y - 2, 0, y + h + 2, {{0, Hex(0x06080c)}, {1, Hex(0x9aa8ba)}});
   cairo_fill(cr);
-  RoundedRect(cr, x, y, w, h, 4);
-  SetLinear(cr, 0, y, 0, y + h, {{0, Hex(0x040a0c)}, {0.5, Hex(0x0a1a1e)}, {1, Hex(0x06100f)}});
+  RoundedRect(cr, x, y, w, h, 3.5);
+  SetLinear(cr, 0, y, 0, y + h, {{0, Hex(0x03080a)}, {0.5, Hex(0x0a1c20)}, {1, Hex(0x06120f)}});
   cairo_fill(cr);
+  // A faint teal backlight toward the middle.
+  cairo_save(cr);
+  RoundedRect(cr, x, y, w, h, 3.5);
+  cairo_clip(cr);
+  SetRadial(cr, x + w / 2, y + h / 2, 0, std::max(w, h) * 0.6, {{0, Hex(0x1a5a60, 0.35)}, {1, Hex(0x1a5a60, 0)}});
+  cairo_paint(cr);
+  cairo_restore(cr);
   // Faint LCD grid and a glass sheen.
   cairo_save(cr);
   RoundedRect(cr, x, y, w, h, 4);
@@ -264,7 +301,7 @@ TCanvas DrawPanels() {
   TCanvas canvas(W, H);
   cairo_t* cr = canvas.Cr();
   // Brushed gunmetal body.
-  SetLinear(cr, 0, 0, 0, H, {{0, Hex(0x59636f)}, {0.12, Hex(0x3a424d)}, {0.7, Hex(0x262c35)},
+  SetLinear(cr, 0, 0, 0, H, {{0, Hex(0x5a6676)}, {0.12, Hex(0x3a4454)}, {0.7, Hex(0x252c38)},
                              {0.93, Hex(0x1a1f27)}, {1, Hex(0x0e1116)}});
   cairo_paint(cr);
   TNoise brush(0xb5);
