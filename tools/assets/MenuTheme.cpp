@@ -39,15 +39,15 @@ constexpr const char* kTurnaround = "E5:4 A5:4 C6:8  A5:8 F5:8  D5:8 F5:8  E5:8 
 
 const TSection kSections[] = {
     {kVerse, 0, 0, 0, 1, nullptr},  // intro: the pad fades in (volume set per bar below)
-    {kVerse, 34, 1, 1, 2, nullptr},
-    {kVerse, 32, 1, 2, 3, kTheme},
-    {kLift, 32, 1, 2, 3, kLiftTune},
-    {kVerse, 32, 1, 2, 3, kThemeAnswer},
-    {kBridge, 40, 2, 1, 1, kBridgeTune},
-    {kBridge, 36, 2, 2, 3, kBridgeAnswer},
-    {kLift, 32, 1, 2, 3, kLiftHigh},
-    {kVerse, 32, 2, 2, 3, kThemeHigh},
-    {"Am F Dm E", 34, 1, 1, 2, kTurnaround},
+    {kVerse, 32, 1, 1, 2, nullptr},
+    {kVerse, 28, 1, 2, 3, kTheme},
+    {kLift, 28, 1, 2, 3, kLiftTune},
+    {kVerse, 28, 1, 2, 3, kThemeAnswer},
+    {kBridge, 34, 2, 1, 1, kBridgeTune},
+    {kBridge, 30, 2, 2, 3, kBridgeAnswer},
+    {kLift, 28, 1, 2, 3, kLiftHigh},
+    {kVerse, 28, 2, 2, 3, kThemeHigh},
+    {"Am F Dm E", 30, 1, 1, 2, kTurnaround},
 };
 
 std::vector<xm::TInstrument> Instruments() {
@@ -63,7 +63,7 @@ std::vector<xm::TInstrument> Instruments() {
   bass.Looped = true;
   bass.Attack = 0.03;
   bass.Partials = {{1, 1.0}, {2, 0.3}, {3, 0.1}, {4, 0.04}};
-  bass.Volume = 46;
+  bass.Volume = 40;
   out.push_back(MakeTone(bass));
 
   TToneSpec arp = PluckSpec("Pluck");
@@ -82,7 +82,7 @@ std::vector<xm::TInstrument> Instruments() {
   bell.VibratoHz = 4.5;
   bell.VibratoCents = 8;
   bell.VibratoDelay = 0.4;
-  bell.Volume = 44;
+  bell.Volume = 54;
   bell.Panning = 104;
   out.push_back(MakeTone(bell));
 
@@ -131,9 +131,9 @@ void WriteSection(TSong& song, int index, const TSection& s) {
 
     // Light percussion.
     const bool lastBar = bar == 3;
-    if (s.Drums >= 1 && !(index == 0 && bar < 2)) song.Beat(row, chPerc, kShaker, "..x...x...x...x.", 26, 16);
+    if (s.Drums >= 1 && !(index == 0 && bar < 2)) song.Beat(row, chPerc, kShaker, "..x...x...x...x.", 30, 18);
     if (s.Drums >= 2) song.Beat(row, chKick, kKick, lastBar ? "x.........x...x." : "x.........x.....", 48, 30);
-    if (s.Drums >= 3) song.Beat(row, chPerc, kHat, "o...o...o...o...", 20, 14);
+    if (s.Drums >= 3) song.Beat(row, chPerc, kHat, "o...o...o...o...", 24, 16);
   }
   if (s.Lead) song.Phrase(start, chLead, kLead, s.Lead);
 }

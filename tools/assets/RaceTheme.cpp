@@ -98,7 +98,7 @@ std::vector<xm::TInstrument> Instruments() {
   out.push_back(MakeTone(arp));
 
   out.push_back(MakeDrum(EDrum::Kick, 56, 128));
-  out.push_back(MakeDrum(EDrum::Snare, 44, 120));
+  out.push_back(MakeDrum(EDrum::Snare, 58, 120));
   out.push_back(MakeDrum(EDrum::ClosedHat, 26, 160));
   out.push_back(MakeDrum(EDrum::OpenHat, 20, 160));
   out.push_back(MakeDrum(EDrum::Crash, 30, 100));
@@ -124,29 +124,29 @@ void WriteDrums(TSong& song, int row, int bar, EGroove g) {
   const bool last = bar == 3;
   switch (g) {
     case EGroove::Breakdown:
-      song.Beat(row, chHat, kHat, "..o...o...o...o.", 22, 14);
-      if (last) song.Beat(row, chSnare, kSnare, "........o.o.x.xx", 40, 26);
+      song.Beat(row, chHat, kHat, "..o...o...o...o.", 28, 16);
+      if (last) song.Beat(row, chSnare, kSnare, "........o.o.x.xx", 50, 32);
       return;
     case EGroove::Build: {
       static const char* kRoll[] = {"....x.......x...", "o...x...o...x...", "o.o.x.o.o.o.x.o.", "oooxoooxoooxxxxx"};
       song.Beat(row, chKick, kKick, "x...x...x...x...", 56, 40);
-      song.Beat(row, chSnare, kSnare, kRoll[bar], 44, 28);
-      song.Beat(row, chHat, kHat, "x.x.x.x.x.x.x.x.", 22, 14);
+      song.Beat(row, chSnare, kSnare, kRoll[bar], 58, 36);
+      song.Beat(row, chHat, kHat, "x.x.x.x.x.x.x.x.", 28, 16);
       return;
     }
     case EGroove::Intro:
       song.Beat(row, chKick, kKick, "x...x...x...x...", 56, 40);
-      if (bar >= 1) song.Beat(row, chHat, kHat, "o.x.o.x.o.x.o.x.", 26, 14);
-      if (last) song.Beat(row, chSnare, kSnare, "....x...o.o.xxxx", 44, 28);
+      if (bar >= 1) song.Beat(row, chHat, kHat, "o.x.o.x.o.x.o.x.", 32, 18);
+      if (last) song.Beat(row, chSnare, kSnare, "....x...o.o.xxxx", 58, 36);
       return;
     default:
       break;
   }
   song.Beat(row, chKick, kKick, g == EGroove::Chorus ? "x...x...x...x.o." : "x...x...x...x...", 56, 40);
-  song.Beat(row, chSnare, kSnare, last ? "....x.......x.ox" : "....x.......x...", 44, 28);
-  song.Beat(row, chHat, kHat, "o.x.o.x.o.x.o.x.", 26, 14);
+  song.Beat(row, chSnare, kSnare, last ? "....x.......x.ox" : "....x.......x...", 58, 36);
+  song.Beat(row, chHat, kHat, "o.x.o.x.o.x.o.x.", 32, 18);
   if (bar % 2 == 1) song.Hit(row + 14, chHat, kOpenHat);
-  if (g == EGroove::Turn && last) song.Beat(row, chSnare, kSnare, "....x...xoxoxxxx", 44, 30);
+  if (g == EGroove::Turn && last) song.Beat(row, chSnare, kSnare, "....x...xoxoxxxx", 58, 40);
 }
 
 void WriteSection(TSong& song, int index, const TSection& s) {
