@@ -1,5 +1,6 @@
 // The player's fighter, the enemy craft and the ground turrets.
 #include <cmath>
+#include <vector>
 
 #include "Art.h"
 #include "Metal.h"
@@ -128,20 +129,35 @@ TCanvas DrawPlayer(int pattern) {
 
 TCanvas DrawPanelLife() {
   TCanvas c(32, 28);
-  TCanvas ship = DrawPlayer(0);
-  Glow(c, 3, 1.0, [&](cairo_t* g) {
-    cairo_translate(g, 1, 6);
-    cairo_scale(g, 30.0 / 108, 30.0 / 108 * 1.15);
-    cairo_set_source_surface(g, ship.Surface(), 0, 0);
-    cairo_paint(g);
-  });
   cairo_t* cr = c.Cr();
-  cairo_save(cr);
-  cairo_translate(cr, 1, 7);
-  cairo_scale(cr, 30.0 / 108, 30.0 / 108 * 1.15);
-  cairo_set_source_surface(cr, ship.Surface(), 0, 0);
-  cairo_paint(cr);
-  cairo_restore(cr);
+  // A bright, simplified fighter: wing, pod on a strut, fuselage with a pointed nose.
+  const std::vector<TPath> parts = {
+      [](cairo_t* p) { Poly(p, {{9, 17}, {19, 17}, {10, 25}, {5, 25}}); },
+      [](cairo_t* p) { Poly(p, {{6, 11}, {9, 7}, {15, 7}, {17, 11}}); },
+      [](cairo_t* p) { RoundedRect(p, 2, 4, 15, 5, 2.5); },
+      [](cairo_t* p) { Poly(p, {{2, 11}, {12, 10.5}, {21, 11}, {31, 14.5}, {21, 18}, {2, 18}}); },
+  };
+  Glow(c, 2.5, 1.3, [&](cairo_t* g) {
+    for (const TPath& part : parts) part(g);
+    SetSource(g, Hex(0x40b0ff));
+    cairo_fill(g);
+  }, CAIRO_OPERATOR_OVER);
+  for (const TPath& part : parts) {
+    cairo_new_path(cr);
+    part(cr);
+    SetSource(cr, Hex(0x0a1830));
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke_preserve(cr);
+    SetLinear(cr, 0, 4, 0, 25, {{0, Hex(0xffffff)}, {0.5, Hex(0xb8e6ff)}, {1, Hex(0x4a9af0)}});
+    cairo_fill(cr);
+  }
+  SetSource(cr, Hex(0x2a70d0));
+  Poly(cr, {{15, 11.5}, {20, 11.5}, {24, 13.5}, {15, 13.5}});
+  cairo_fill(cr);
+  SetSource(cr, Hex(0xff9a30));
+  cairo_rectangle(cr, 1, 5, 1.5, 3);
+  cairo_rectangle(cr, 1, 12, 1.5, 5);
+  cairo_fill(cr);
   return c;
 }
 
