@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <type_traits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace selvira {
 
@@ -66,9 +71,23 @@ template <class Op>
 inline void RowContiguous(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t n, Op op) {
   if constexpr (Op::kPlain) {
     std::memcpy(d, s, size_t(n) * sizeof(uint32_t));
-  } else {
-    for (int32_t i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
+    return;
   }
+  int32_t i = 0;
+#ifdef __SSE2__
+  if constexpr (std::is_same_v<Op, TOpKeyed>) {
+    // The hottest copy of a frame: four pixels at a time, keyed ones keep the destination.
+    const __m128i key = _mm_set1_epi32(int32_t(op.Key));
+    for (; i + 4 <= n; i += 4) {
+      const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+      const __m128i keep = _mm_cmpeq_epi32(src, key);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_or_si128(_mm_and_si128(keep, dst), _mm_andnot_si128(keep, src)));
+    }
+  }
+#endif
+  for (; i < n; ++i) d[i] = op(d[i], s[i]);
 }
 
 // Scaled rows: source columns from a table.
