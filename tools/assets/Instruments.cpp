@@ -41,31 +41,31 @@ xm::TInstrument Finish(const std::string& name, TSignal s, double peak, int rate
 
 }  // namespace
 
-xm::TInstrument MakeTone(const TToneSpec& spec) {
-  if (spec.BaseMidi % 12 != 0) throw std::invalid_argument("tone base must be a C: " + spec.Name);
-  const double rate = RateOf(spec.RateShift);
-  const double f0 = kMiddleC * std::pow(2.0, (spec.BaseMidi - 60) / 12.0);
-  const double topFactor = std::pow(2.0, (spec.TopMidi - spec.BaseMidi) / 12.0);
-  const size_t attack = size_t(spec.Attack * rate);
-  const size_t frames = spec.Looped ? attack + size_t(spec.LoopFrames) : size_t(spec.Seconds * rate);
+xm::TInstrument MakeTone(const TToneRecipe& recipe) {
+  if (recipe.BaseMidi % 12 != 0) throw std::invalid_argument("tone base must be a C: " + recipe.Name);
+  const double rate = RateOf(recipe.RateShift);
+  const double f0 = kMiddleC * std::pow(2.0, (recipe.BaseMidi - 60) / 12.0);
+  const double topFactor = std::pow(2.0, (recipe.TopMidi - recipe.BaseMidi) / 12.0);
+  const size_t attack = size_t(recipe.Attack * rate);
+  const size_t frames = recipe.Looped ? attack + size_t(recipe.LoopFrames) : size_t(recipe.Seconds * rate);
   // Frequencies on the loop's grid, so each partial completes whole cycles per loop.
-  const double bin = rate / double(spec.LoopFrames);
-  double vibHz = spec.VibratoHz;
-  if (spec.Looped && vibHz > 0) vibHz = std::max(1.0, std::round(vibHz / bin)) * bin;
-  const double vibDepth = std::pow(2.0, spec.VibratoCents / 1200.0) - 1.0;
+  const double bin = rate / double(recipe.LoopFrames);
+  double vibHz = recipe.VibratoHz;
+  if (recipe.Looped && vibHz > 0) vibHz = std::max(1.0, std::round(vibHz / bin)) * bin;
+  const double vibDepth = std::pow(2.0, recipe.VibratoCents / 1200.0) - 1.0;
 
-  audio::TNoiseSource rnd(spec.Seed);
+  audio::TNoiseSource rnd(recipe.Seed);
   TSignal s(frames, 0.0);
-  for (const TPartial& p : spec.Partials) {
+  for (const TPartial& p : recipe.Partials) {
     const double hz = p.Harmonic * f0 + p.DetuneCycles * bin;
     if (hz * topFactor > 16000.0 || hz > 0.45 * rate) continue;
-    const double phase0 = spec.RandomPhases ? 0.5 + 0.5 * rnd.White() : 0.0;
+    const double phase0 = recipe.RandomPhases ? 0.5 + 0.5 * rnd.White() : 0.0;
     double phase = phase0;
     for (size_t i = 0; i < frames; ++i) {
       const double t = double(i) / rate;
       double depth = vibDepth;
-      if (spec.VibratoDelay > 0) depth *= std::min(1.0, t / spec.VibratoDelay);
-      const double amp = p.Amp * (p.Decay > 0 && !spec.Looped ? std::exp(-p.Decay * t) : 1.0);
+      if (recipe.VibratoDelay > 0) depth *= std::min(1.0, t / recipe.VibratoDelay);
+      const double amp = p.Amp * (p.Decay > 0 && !recipe.Looped ? std::exp(-p.Decay * t) : 1.0);
       s[i] += amp * std::sin(2 * kPi * phase);
       phase += hz * (1.0 + depth * std::sin(2 * kPi * vibHz * t)) / rate;
     }
@@ -73,11 +73,11 @@ xm::TInstrument MakeTone(const TToneSpec& spec) {
   // Attack; one-shots also fade their last 15% to exactly zero.
   for (size_t i = 0; i < std::min(attack, frames); ++i)
     s[i] *= 0.5 - 0.5 * std::cos(kPi * double(i) / double(attack));
-  if (!spec.Looped) audio::FadeEdges(s, rate, 0.0, spec.Seconds * 0.15);
-  const uint32_t loopStart = spec.Looped ? uint32_t(attack) : 0;
-  const uint32_t loopLength = spec.Looped ? uint32_t(spec.LoopFrames) : 0;
-  return Finish(spec.Name, std::move(s), spec.Peak, spec.RateShift, spec.BaseMidi, loopStart, loopLength,
-                spec.Volume, spec.Panning);
+  if (!recipe.Looped) audio::FadeEdges(s, rate, 0.0, recipe.Seconds * 0.15);
+  const uint32_t loopStart = recipe.Looped ? uint32_t(attack) : 0;
+  const uint32_t loopLength = recipe.Looped ? uint32_t(recipe.LoopFrames) : 0;
+  return Finish(recipe.Name, std::move(s), recipe.Peak, recipe.RateShift, recipe.BaseMidi, loopStart, loopLength,
+                recipe.Volume, recipe.Panning);
 }
 
 xm::TInstrument MakeDrum(EDrum kind, uint8_t volume, uint8_t panning) {
@@ -160,8 +160,8 @@ xm::TInstrument MakeDrum(EDrum kind, uint8_t volume, uint8_t panning) {
   return Finish(name, std::move(s), 0.9, shift, 60, 0, 0, volume, panning);
 }
 
-TToneSpec PadSpec(const std::string& name, double brightness) {
-  TToneSpec t;
+TToneRecipe PadRecipe(const std::string& name, double brightness) {
+  TToneRecipe t;
   t.Name = name;
   t.BaseMidi = 48;
   t.TopMidi = 76;
@@ -180,8 +180,8 @@ TToneSpec PadSpec(const std::string& name, double brightness) {
   return t;
 }
 
-TToneSpec PluckSpec(const std::string& name) {
-  TToneSpec t;
+TToneRecipe PluckRecipe(const std::string& name) {
+  TToneRecipe t;
   t.Name = name;
   t.BaseMidi = 60;
   t.TopMidi = 88;

@@ -20,7 +20,7 @@ struct TPartial {
   double Decay = 0.0;        // 1/s exponential decay (one-shots only)
 };
 
-struct TToneSpec {
+struct TToneRecipe {
   std::string Name;
   int BaseMidi = 60;         // a C (24, 36, 48, 60, 72): the pitch the sample holds
   int TopMidi = 84;          // highest note it will play; partials are cut to stay clean there
@@ -37,7 +37,7 @@ struct TToneSpec {
   uint8_t Volume = 48, Panning = 128;
 };
 
-xm::TInstrument MakeTone(const TToneSpec& spec);
+xm::TInstrument MakeTone(const TToneRecipe& recipe);
 
 enum class EDrum { Kick, SoftKick, Snare, ClosedHat, OpenHat, Shaker, Crash };
 xm::TInstrument MakeDrum(EDrum kind, uint8_t volume, uint8_t panning);
@@ -45,7 +45,7 @@ xm::TInstrument MakeDrum(EDrum kind, uint8_t volume, uint8_t panning);
 inline constexpr int kDrumNote = 49;
 
 // Ready-made sounds shared by the two themes.
-TToneSpec PadSpec(const std::string& name, double brightness);
-TToneSpec PluckSpec(const std::string& name);
+TToneRecipe PadRecipe(const std::string& name, double brightness);
+TToneRecipe PluckRecipe(const std::string& name);
 
 }  // namespace selvira::assets::music

@@ -52,11 +52,11 @@ const TSection kSections[] = {
 
 std::vector<xm::TInstrument> Instruments() {
   std::vector<xm::TInstrument> out;
-  TToneSpec pad = PadSpec("Pad", 0.3);
+  TToneRecipe pad = PadRecipe("Pad", 0.3);
   pad.Volume = 40;
   out.push_back(MakeTone(pad));
 
-  TToneSpec bass;
+  TToneRecipe bass;
   bass.Name = "Soft bass";
   bass.BaseMidi = 36;
   bass.TopMidi = 57;
@@ -66,12 +66,12 @@ std::vector<xm::TInstrument> Instruments() {
   bass.Volume = 40;
   out.push_back(MakeTone(bass));
 
-  TToneSpec arp = PluckSpec("Pluck");
+  TToneRecipe arp = PluckRecipe("Pluck");
   arp.Volume = 30;
   arp.Panning = 176;
   out.push_back(MakeTone(arp));
 
-  TToneSpec bell;
+  TToneRecipe bell;
   bell.Name = "Bell lead";
   bell.BaseMidi = 72;
   bell.TopMidi = 88;

@@ -62,7 +62,7 @@ const TSection kSections[] = {
 
 std::vector<xm::TInstrument> Instruments() {
   std::vector<xm::TInstrument> out;
-  TToneSpec bass;
+  TToneRecipe bass;
   bass.Name = "Drive bass";
   bass.BaseMidi = 36;
   bass.TopMidi = 58;
@@ -73,7 +73,7 @@ std::vector<xm::TInstrument> Instruments() {
   bass.Volume = 48;
   out.push_back(MakeTone(bass));
 
-  TToneSpec lead;
+  TToneRecipe lead;
   lead.Name = "Lead";
   lead.BaseMidi = 72;
   lead.TopMidi = 91;
@@ -88,11 +88,11 @@ std::vector<xm::TInstrument> Instruments() {
   lead.Panning = 112;
   out.push_back(MakeTone(lead));
 
-  TToneSpec pad = PadSpec("Race pad", 0.7);
+  TToneRecipe pad = PadRecipe("Race pad", 0.7);
   pad.Volume = 26;
   out.push_back(MakeTone(pad));
 
-  TToneSpec arp = PluckSpec("Pluck");
+  TToneRecipe arp = PluckRecipe("Pluck");
   arp.Volume = 24;
   arp.Panning = 184;
   out.push_back(MakeTone(arp));
