@@ -390,8 +390,8 @@ TCanvas DrawDestroyer() {
 TCanvas DrawMega() {
   TCanvas c(164, 100);
   cairo_t* cr = c.Cr();
-  Nozzle(c, 162, 36, 7, 1, Hex(0xff4a80));
-  Nozzle(c, 162, 72, 7, 1, Hex(0xff4a80));
+  Nozzle(c, 163, 36, 9, 1, Hex(0xff4a80));
+  Nozzle(c, 163, 72, 9, 1, Hex(0xff4a80));
   // Dorsal and ventral towers.
   Hull(c, [](cairo_t* p) { Poly(p, {{70, 12}, {90, 1}, {150, 1}, {156, 12}}); }, 1, 12, kViolet, 1, 71);
   Hull(c, [](cairo_t* p) { Poly(p, {{70, 88}, {156, 88}, {150, 99}, {90, 99}}); }, 88, 99, kViolet, 1, 72);
@@ -414,6 +414,18 @@ TCanvas DrawMega() {
     cairo_fill(cr);
   }
   cairo_restore(cr);
+  // Lit upper bow edge and a shadowed lower one.
+  cairo_set_line_width(cr, 1.5);
+  SetSource(cr, Hex(0xe0d8ff, 0.8));
+  cairo_move_to(cr, 7, 44);
+  cairo_line_to(cr, 40, 22.5);
+  cairo_line_to(cr, 70, 10.8);
+  cairo_stroke(cr);
+  SetSource(cr, Hex(0x05040a, 0.6));
+  cairo_move_to(cr, 7, 56);
+  cairo_line_to(cr, 40, 77.5);
+  cairo_line_to(cr, 70, 89.2);
+  cairo_stroke(cr);
   Seam(cr, 40, 23, 40, 77);
   Seam(cr, 70, 11, 70, 89);
   Seam(cr, 96, 11, 96, 89);

@@ -130,6 +130,25 @@ void FillTerrain(TCanvas& canvas, const std::vector<double>& top, F shade) {
   canvas.MarkDirty();
 }
 
+// Light of a mountain face: the slope of the smoothed contour, taken further right the
+// deeper the pixel lies, so faces run down diagonally from the crests (light from the left).
+double FacetLight(const std::vector<double>& smooth, int x, double depth, double slant) {
+  const int w = int(smooth.size());
+  const int c = ((int(std::lround(x + depth * slant)) % w) + w) % w;
+  return smooth[(c + w - 2) % w] - smooth[(c + 2) % w];
+}
+
+std::vector<double> SmoothContour(const std::vector<double>& top, int radius) {
+  const int w = int(top.size());
+  std::vector<double> out(w);
+  for (int x = 0; x < w; ++x) {
+    double sum = 0;
+    for (int k = -radius; k <= radius; ++k) sum += top[((x + k) % w + w) % w];
+    out[x] = sum / (2 * radius + 1);
+  }
+  return out;
+}
+
 }  // namespace
 
 TCanvas DrawHills(int layer) {
@@ -145,16 +164,23 @@ TCanvas DrawHills(int layer) {
       double v = Contour(waves, x, W) + (n.Fbm(x / 25.0, 0, 4, 32) - 0.5) * 14;
       top[x] = std::clamp(22 + v, 0.0, 45.0);
     }
-    FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
-      const double tex = n.Fbm(x / 14.0, y / 9.0, 4, 57);
-      const double lit = std::clamp(-slope * 0.35, -0.5, 0.6);
-      TColor rock = Mix(Hex(0x4a4f8e), Hex(0x25285a), std::min(1.0, d / 40.0));
-      rock = Mix(rock, Hex(0x8a8fd0), std::max(0.0, lit) * 0.45 * Smooth(30, 0, d));
-      rock = Mix(rock, Hex(0x1a1c44), std::max(0.0, -lit) * 0.5);
-      rock = Mix(rock, Hex(0x5c62a8), (tex - 0.5) * 0.5 + 0.0);
+    const std::vector<double> smooth = SmoothContour(top, 3);
+    TNoise ridge(0x3e3);
+    FillTerrain(canvas, top, [&](int x, int y, double d, double) {
+      const double tex = n.Fbm(x / 16.0, y / 9.0, 4, 50);
+      // Ridged noise gives gullies running down the faces.
+      const double gully = 1 - std::abs(2 * ridge.Fbm(x / 10.0 + y / 30.0, y / 40.0, 3, 80) - 1);
+      const double lit = std::clamp(FacetLight(smooth, x, d, 0.8) * 0.22, -0.7, 0.7);
+      TColor rock = Mix(Hex(0x4c5290), Hex(0x2a2c60), Smooth(0, 45, d));
+      rock = Mix(rock, Hex(0x9ca0e0), std::max(0.0, lit) * 0.7 * Smooth(40, 0, d));
+      rock = Mix(rock, Hex(0x181a40), std::max(0.0, -lit) * 0.6);
+      rock = Mix(rock, Hex(0x1e2050), Smooth(0.6, 0.95, gully) * 0.35);
+      rock = Mix(rock, Hex(0x6a70b8), std::max(0.0, tex - 0.5) * 0.5);
+      // Snow on the high crests, broken by the gullies.
+      if (top[x] < 18 && d < 10 - top[x] * 0.4 && gully < 0.8) rock = Mix(rock, Hex(0xdce0ff), 0.55 + std::max(0.0, lit) * 0.4);
       // Haze toward the foot.
       rock = Mix(rock, Hex(0x3a2c66), Smooth(40, 100, y) * 0.5);
-      if (d < 1.5) rock = Mix(rock, Hex(0xb8bcf0), 0.45);
+      if (d < 1.5) rock = Mix(rock, Hex(0xc8ccf8), 0.45);
       return rock;
     });
     return canvas;
@@ -163,16 +189,19 @@ TCanvas DrawHills(int layer) {
     // Middle hills: rounded, dark teal-slate, rows 10..50.
     std::vector<TWave> waves = {{8, 2.1, 2}, {6, 0.4, 4}, {3, 1.3, 7}, {1.5, 0.2, 13}};
     for (int x = 0; x < W; ++x) {
-      double v = Contour(waves, x, W) + (n.Fbm(x / 30.0, 0, 3, 26) - 0.5) * 8;
+      double v = Contour(waves, x, W) + (n.Fbm(x / 32.0, 0, 3, 25) - 0.5) * 8;
       top[x] = std::clamp(30 + v, 10.0, 50.0);
     }
-    FillTerrain(canvas, top, [&](int x, int y, double d, double slope) {
+    const std::vector<double> smooth = SmoothContour(top, 4);
+    FillTerrain(canvas, top, [&](int x, int y, double d, double) {
       const double tex = n.Fbm(x / 10.0, y / 6.0, 5, 80);
-      const double lit = std::clamp(-slope * 0.4, -0.6, 0.6);
+      const double lit = std::clamp(FacetLight(smooth, x, d, 0.5) * 0.25, -0.6, 0.6);
       TColor c = Mix(Hex(0x22364a), Hex(0x111b2a), Smooth(0, 55, d));
-      c = Mix(c, Hex(0x4a6a7c), std::max(0.0, lit) * 0.5 * Smooth(25, 0, d));
-      c = Mix(c, Hex(0x0b1220), std::max(0.0, -lit) * 0.4);
+      c = Mix(c, Hex(0x4e7088), std::max(0.0, lit) * 0.6 * Smooth(30, 0, d));
+      c = Mix(c, Hex(0x0b1220), std::max(0.0, -lit) * 0.45);
       c = Mix(c, tex > 0.5 ? Hex(0x2e4a5a) : Hex(0x0e1622), std::abs(tex - 0.5) * 0.8);
+      // Sparse dark shrubs near the crest line.
+      if (d > 2 && d < 14 && n.At(x / 2.0, y / 2.0, 400) > 0.9) c = Mix(c, Hex(0x08120e), 0.6);
       if (d < 1.2) c = Mix(c, Hex(0x7fa6c0), 0.5);
       (void)y;
       return c;
