@@ -102,6 +102,23 @@ uint32_t AsColor(const TValue& v) {
   return FromColorRef(uint32_t(AsInt(v)) & 0xFFFFFFu);
 }
 
+// Skips the resource header, checks "TPF0" and the optional prefix; the reader
+// is left at the root's class name.
+void ReadStreamStart(TReader& r, std::span<const uint8_t> bytes) {
+  const size_t headLen = std::min<size_t>(bytes.size(), 79);
+  if (headLen < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) InvalidFormat();
+  size_t n = 0;
+  while (3 + n < headLen && bytes[3 + n] != 0) ++n;
+  if (3 + n >= headLen) InvalidFormat();  // no terminator within the header
+  r.Seek(n + 10);
+  if (!r.Matches("TPF0", 4)) InvalidFormat();
+  r.Skip(4);
+  if ((r.Peek() & 0xF0) == 0xF0) {
+    const uint8_t flags = r.U8() & 0x0F;
+    if (flags & 2) AsInt(ReadValue(r));  // child position, unused
+  }
+}
+
 // Reads the resource header and the stream up to the root's `List` collection,
 // calls readItem(reader, props) for each item, then checks the ends.
 // readItem gets each (name, value) of one item and returns when the item ends.
@@ -109,19 +126,7 @@ template <class OnItem>
 void ReadArchive(std::span<const uint8_t> bytes, OnItem onItem) {
   TReader r(bytes, TFailRead{});
   // Resource header: 0xFF, type 10, zero-terminated name, flags, stream size.
-  const size_t headLen = std::min<size_t>(bytes.size(), 79);
-  if (headLen < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) InvalidFormat();
-  size_t n = 0;
-  while (3 + n < headLen && bytes[3 + n] != 0) ++n;
-  if (3 + n >= headLen) InvalidFormat();  // no terminator within the header
-  r.Seek(n + 10);
-
-  if (!r.Matches("TPF0", 4)) InvalidFormat();
-  r.Skip(4);
-  if ((r.Peek() & 0xF0) == 0xF0) {
-    const uint8_t flags = r.U8() & 0x0F;
-    if (flags & 2) AsInt(ReadValue(r));  // child position, unused
-  }
+  ReadStreamStart(r, bytes);
   r.ShortString();  // class name, not checked against the receiving list
   r.ShortString();  // object name
   while (r.Peek() != vaNull) {
@@ -243,6 +248,12 @@ std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t> bytes, const 
     });
   });
   return items;
+}
+
+std::string ArchiveClassName(std::span<const uint8_t> bytes) {
+  TReader r(bytes, TFailRead{});
+  ReadStreamStart(r, bytes);
+  return r.ShortString();
 }
 
 std::vector<TArchivePicture> LoadPictureArchive(const std::filesystem::path& path) {

@@ -69,6 +69,10 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 std::vector<TArchivePicture> ReadPictureArchive(std::span<const uint8_t> bytes, const std::string& fileName = {});
 std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t> bytes, const std::string& fileName = {});
 
+// The root's class name ("TPictureCollectionComponent", "TWaveCollectionComponent");
+// raises EReadError when the header or signature is wrong.
+std::string ArchiveClassName(std::span<const uint8_t> bytes);
+
 // Open and parse an archive file (items in file order).
 std::vector<TArchivePicture> LoadPictureArchive(const std::filesystem::path& path);
 std::vector<TArchiveWave> LoadWaveArchive(const std::filesystem::path& path);

@@ -1,0 +1,177 @@
+// list, extract and pack.
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "DxgTool.h"
+#include "framework/ArchiveWriter.h"
+#include "framework/PictureList.h"
+#include "framework/Wave.h"
+
+namespace selvira::dxgtool {
+
+namespace {
+
+bool IsSoundArchive(std::span<const uint8_t> bytes) {
+  return ArchiveClassName(bytes) == "TWaveCollectionComponent";
+}
+
+std::string Hex(uint32_t rgb) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%06X", rgb & 0xFFFFFF);
+  return buf;
+}
+
+// The pattern grid as the game cuts it; "invalid" when it cannot be cut.
+std::string PatternText(const TArchivePicture& a) {
+  TPictureCollectionItem item;
+  item.PatternWidth = a.PatternWidth;
+  item.PatternHeight = a.PatternHeight;
+  item.SkipWidth = a.SkipWidth;
+  item.SkipHeight = a.SkipHeight;
+  item.Picture = a.Picture;
+  try {
+    item.Initialize();
+  } catch (const std::exception&) {
+    return "pattern invalid";
+  }
+  return "pattern " + std::to_string(item.ItemWidth()) + "x" + std::to_string(item.ItemHeight()) + " x" +
+         std::to_string(item.PatternTotal());
+}
+
+std::string FormatName(uint16_t tag) { return tag == 1 ? "PCM" : "format " + std::to_string(tag); }
+
+// Unique file names inside one folder, compared ignoring case.
+class TNames {
+ public:
+  std::string Take(const std::string& name, const char* ext) {
+    const std::string base = SafeFileName(name);
+    for (int n = 1;; ++n) {
+      const std::string file = base + (n > 1 ? "~" + std::to_string(n) : "") + ext;
+      std::string lower = file;
+      for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+      if (Used_.insert(lower).second) return file;
+    }
+  }
+
+ private:
+  std::set<std::string> Used_;
+};
+
+}  // namespace
+
+int List(const std::filesystem::path& archive) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(archive);
+  if (IsSoundArchive(bytes)) {
+    for (const TArchiveWave& w : ReadWaveArchive(bytes, archive.string())) {
+      std::printf("%-24s", w.Name.c_str());
+      if (w.Riff.empty()) {
+        std::printf("  no data");
+      } else {
+        const TWave wave = ParseWave(w.Riff);
+        std::printf("  %s %uch %u Hz %u bit  data %zu bytes", FormatName(wave.Format.FormatTag).c_str(),
+                    unsigned(wave.Format.Channels), unsigned(wave.Format.SamplesPerSec),
+                    unsigned(wave.Format.BitsPerSample), wave.Data.size());
+      }
+      std::printf("%s  max %d\n", w.Looped ? "  looped" : "", w.MaxPlayingCount);
+    }
+    return 0;
+  }
+  for (const TArchivePicture& p : ReadPictureArchive(bytes, archive.string())) {
+    std::printf("%-24s  %4dx%-4d  %-20s  skip %dx%d  %s key %s%s\n", p.Name.c_str(), p.Picture.Width(),
+                p.Picture.Height(), PatternText(p).c_str(), p.SkipWidth, p.SkipHeight,
+                p.Transparent ? "transparent" : "opaque", Hex(p.TransparentColor).c_str(),
+                p.SystemMemory ? "  sysmem" : "");
+  }
+  return 0;
+}
+
+int Extract(const std::filesystem::path& archive, const std::filesystem::path& dir) {
+  const std::vector<uint8_t> bytes = ReadFileBytes(archive);
+  std::filesystem::create_directories(dir);
+  TNames names;
+  std::string manifest = "# dxgtool manifest of " + archive.filename().string() + ": one item per line, in order\n";
+  if (IsSoundArchive(bytes)) {
+    for (const TArchiveWave& w : ReadWaveArchive(bytes, archive.string())) {
+      TManifestItem m;
+      m.Kind = TManifestItem::TKind::Sound;
+      m.Name = w.Name;
+      m.Looped = w.Looped;
+      m.MaxPlayingCount = w.MaxPlayingCount;
+      m.File = "-";
+      if (!w.Riff.empty()) {
+        m.File = names.Take(w.Name, ".wav");
+        // The samples and format the game plays, in a canonical RIFF file.
+        SaveBytes(dir / m.File, WriteWaveFile(ParseWave(w.Riff)));
+      }
+      manifest += ManifestLine(m) + "\n";
+    }
+  } else {
+    for (const TArchivePicture& p : ReadPictureArchive(bytes, archive.string())) {
+      TManifestItem m;
+      m.Name = p.Name;
+      m.PatternWidth = p.PatternWidth;
+      m.PatternHeight = p.PatternHeight;
+      m.SkipWidth = p.SkipWidth;
+      m.SkipHeight = p.SkipHeight;
+      m.Transparent = p.Transparent;
+      m.SystemMemory = p.SystemMemory;
+      m.Key = p.TransparentColor;
+      m.File = "-";
+      if (p.Picture.Exists()) {
+        m.File = names.Take(p.Name, ".png");
+        WritePng(dir / m.File, p.Picture);
+      }
+      manifest += ManifestLine(m) + "\n";
+    }
+  }
+  std::ofstream(dir / "manifest.txt", std::ios::binary) << manifest;
+  return 0;
+}
+
+int Pack(const std::filesystem::path& manifestPath, const std::filesystem::path& out) {
+  std::ifstream in(manifestPath, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot open file \"" + manifestPath.string() + "\".");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<TManifestItem> items = ParseManifest(text, manifestPath.string());
+  const std::filesystem::path base = manifestPath.parent_path();
+  if (items.empty()) throw std::runtime_error(manifestPath.string() + ": no items");
+  const auto kind = items[0].Kind;
+  std::vector<TPictureItemDesc> pictures;
+  std::vector<TWaveItemDesc> sounds;
+  for (const TManifestItem& m : items) {
+    if (m.Kind != kind) throw std::runtime_error(manifestPath.string() + ": pictures and sounds cannot share an archive");
+    const bool none = m.File == "-";
+    if (kind == TManifestItem::TKind::Sound) {
+      TWaveItemDesc w{m.Name, {}, m.Looped, m.MaxPlayingCount};
+      if (!none) {
+        w.Riff = ReadFileBytes(base / m.File);
+        try {
+          ParseWave(w.Riff);  // only playable waves go in
+        } catch (const EArchiveError& e) {
+          throw EArchiveError(e.Message(), (base / m.File).string(), m.Name);
+        }
+      }
+      sounds.push_back(std::move(w));
+    } else {
+      TPictureItemDesc p;
+      p.Name = m.Name;
+      p.PatternWidth = m.PatternWidth;
+      p.PatternHeight = m.PatternHeight;
+      p.SkipWidth = m.SkipWidth;
+      p.SkipHeight = m.SkipHeight;
+      p.SystemMemory = m.SystemMemory;
+      p.Transparent = m.Transparent;
+      p.TransparentColor = m.Key;
+      if (!none) p.Picture = ReadPicture(base / m.File, m.Key);
+      pictures.push_back(std::move(p));
+    }
+  }
+  SaveBytes(out, kind == TManifestItem::TKind::Sound ? WriteWaveArchive(sounds) : WritePictureArchive(pictures));
+  return 0;
+}
+
+}  // namespace selvira::dxgtool
