@@ -484,6 +484,36 @@ TCanvas DrawTurretBase(bool rocket) {
   }
   Seam(cr, 5, top + 14, W - 5.0, top + 14);
   Rivets(cr, 8, top + 9, W - 8.0, top + 9, rocket ? 7 : 9);
+  // Sloped side armour and a glowing vision slit.
+  for (int side : {-1, 1}) {
+    const double x0 = side < 0 ? 2 : W - 2.0, x1 = side < 0 ? 12 : W - 12.0;
+    Hull(c, [&](cairo_t* p) { Poly(p, {{x0, foot}, {x0 + side * -5, top + 6}, {x1, top + 6}, {x1, foot}}); },
+         top + 6, foot, kBlackHull, 1, rocket ? 84 : 85);
+  }
+  const double slitY = top + 20;
+  RoundedRect(cr, px - 16, slitY, 32, 4, 2);
+  SetSource(cr, Hex(0x08080c));
+  cairo_fill(cr);
+  Glow(c, 2, 0.8, [&](cairo_t* g) {
+    SetSource(g, Hex(0xff4020, 0.9));
+    cairo_rectangle(g, px - 13, slitY + 1.5, 26, 1.2);
+    cairo_fill(g);
+  });
+  SetSource(cr, Hex(0xff7050));
+  cairo_rectangle(cr, px - 13, slitY + 1.5, 26, 1);
+  cairo_fill(cr);
+  // Rubble banked against the foot.
+  TRandom rnd(rocket ? 0x5b : 0x5c);
+  for (int i = 0; i < 9; ++i) {
+    const double x = rnd.Range(0, W), r = rnd.Range(2.5, 5);
+    SetRadial2(cr, x - 1, foot - 1, 0, x, foot, r, {{0, Hex(0xa07850)}, {1, Hex(0x3a2616)}});
+    cairo_save(cr);
+    cairo_translate(cr, x, foot);
+    cairo_scale(cr, 1.4, 0.8);
+    cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+  }
   // Footing.
   SetLinear(cr, 0, foot, 0, H, {{0, Hex(0x3a2a1c)}, {1, Hex(0x1a120a)}});
   cairo_rectangle(cr, 0, foot, W, H - foot);
