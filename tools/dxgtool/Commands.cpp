@@ -142,8 +142,9 @@ int Pack(const std::filesystem::path& manifestPath, const std::filesystem::path&
   const auto kind = items[0].Kind;
   std::vector<TPictureItemDesc> pictures;
   std::vector<TWaveItemDesc> sounds;
-  for (const TManifestItem& m : items) {
+  for (const TManifestItem& m : items)
     if (m.Kind != kind) throw std::runtime_error(manifestPath.string() + ": pictures and sounds cannot share an archive");
+  for (const TManifestItem& m : items) {
     const bool none = m.File == "-";
     if (kind == TManifestItem::TKind::Sound) {
       TWaveItemDesc w{m.Name, {}, m.Looped, m.MaxPlayingCount};
