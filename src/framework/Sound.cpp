@@ -158,35 +158,28 @@ bool SameName(const std::string& a, const std::string& b) {
 
 TWaveCollectionItem& TWaveCollection::Add() {
   Items_.push_back(std::make_unique<TWaveCollectionItem>(Audio_));
+  Dirty_ = true;  // the new item's name is set after Add
   return *Items_.back();
 }
 
 void TWaveCollection::Clear() {
   Items_.clear();
-  for (auto& b : Buckets_) b.clear();
+  Dirty_ = true;
 }
 
 void TWaveCollection::Reindex() {
   for (auto& b : Buckets_) b.clear();
   for (size_t i = 0; i < Items_.size(); ++i) Buckets_[NameHash(Items_[i]->Name)].push_back(static_cast<int>(i));
+  Dirty_ = false;
 }
 
 TWaveCollectionItem* TWaveCollection::Find(const std::string& name) {
-  // Names may be changed after Add; keep the index honest before looking.
-  size_t indexed = 0;
-  for (const auto& b : Buckets_) indexed += b.size();
-  if (indexed != Items_.size()) Reindex();
+  if (Dirty_) Reindex();
   const std::vector<int>& bucket = Buckets_[NameHash(name)];
   for (auto it = bucket.rbegin(); it != bucket.rend(); ++it) {
     TWaveCollectionItem& item = *Items_[static_cast<size_t>(*it)];
     if (SameName(item.Name, name)) return &item;
   }
-  // A renamed item is no longer in its old bucket: fall back to a full scan.
-  for (auto it = Items_.rbegin(); it != Items_.rend(); ++it)
-    if (SameName((*it)->Name, name)) {
-      Reindex();
-      return it->get();
-    }
   return nullptr;
 }
 

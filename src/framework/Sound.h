@@ -131,7 +131,8 @@ class TWaveCollection {
   TWaveCollectionItem& Add();
   void Clear();
   // The item with this name, ignoring case; the later of two equal names wins.
-  // Throws EWaveCollectionError "Wave '%s' not found".
+  // Throws EWaveCollectionError "Wave '%s' not found". The index is built at
+  // the first lookup after items were added: name items before looking up.
   TWaveCollectionItem& Lookup(const std::string& name);
   TWaveCollectionItem* Find(const std::string& name);
 
@@ -140,7 +141,8 @@ class TWaveCollection {
   void Reindex();
   IAudio* Audio_ = nullptr;  // set while the bound device is initialized
   std::vector<std::unique_ptr<TWaveCollectionItem>> Items_;
-  std::vector<int> Buckets_[256];
+  std::vector<int> Buckets_[256];  // item indices by name hash, in order of addition
+  bool Dirty_ = false;
 };
 
 class TDXWaveList {

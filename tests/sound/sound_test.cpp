@@ -287,8 +287,6 @@ TEST_F(SoundDir, BadWaveLeavesListAsItWas) {
 }
 
 TEST(WaveCollection, LaterOfTwoEqualNamesWins) {
-  IAudio* none = nullptr;
-  (void)none;
   TWaveCollection items;
   items.Add().Name = "Laser";
   items.Add().Name = "LASER";
