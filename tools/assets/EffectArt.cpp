@@ -324,6 +324,20 @@ TCanvas DrawExplosion(int frame) {
       cairo_fill(g);
     }, CAIRO_OPERATOR_DEST_OVER);
   }
+  // A thin shock ring racing ahead of the fireball in the first frames, frayed by noise.
+  if (frame >= 1 && frame <= 2) {
+    const double ringR = std::min(38.0, R + 5 + frame * 4);
+    TRandom ringRnd(0x51c + frame);
+    SetSource(cr, Mix(Hex(0xffe8b0), Hex(0xff9a50), (frame - 1) * 0.6));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 40; ++k) {
+      const double a0 = k * M_PI / 20, a1 = a0 + M_PI / 20 * ringRnd.Range(0.5, 1.0);
+      if (ringRnd.Uniform() < 0.25) continue;
+      cairo_set_line_width(cr, ringRnd.Range(1.2, 2.4) - frame * 0.3);
+      cairo_arc(cr, 40, 40, ringR + ringRnd.Range(-1.5, 1.5), a0, a1);
+      cairo_stroke(cr);
+    }
+  }
   // Debris flying outward: the same pieces at growing radius.
   TRandom rnd(0xdeb);
   for (int i = 0; i < 14; ++i) {
