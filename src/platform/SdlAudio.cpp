@@ -4,6 +4,10 @@
 #include <SDL_mixer.h>
 #include <xmp.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <mutex>
 
 namespace selvira {
@@ -19,7 +23,34 @@ xmp_context Ctx(char* c) { return reinterpret_cast<xmp_context>(c); }
 
 }  // namespace
 
+namespace {
+
+// Sound libraries below SDL (ALSA's configuration code in particular) print
+// their own complaints to stderr when a machine has no sound card. A missing
+// device is an ordinary case here, so stderr is closed while the device opens.
+class TQuietStderr {
+ public:
+  TQuietStderr() {
+    std::fflush(stderr);
+    Saved_ = ::dup(STDERR_FILENO);
+    int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (Saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~TQuietStderr() {
+    if (Saved_ < 0) return;
+    ::dup2(Saved_, STDERR_FILENO);
+    ::close(Saved_);
+  }
+
+ private:
+  int Saved_ = -1;
+};
+
+}  // namespace
+
 SdlAudio::SdlAudio() {
+  TQuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   // A fixed format: frequency and channels must not change under libxmp.
   if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
