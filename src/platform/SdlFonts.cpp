@@ -157,9 +157,11 @@ TSdlFonts::TSdlFonts(const std::string& configFile) : Impl_(std::make_unique<TIm
   Impl_->Config = FcInitLoadConfigAndFonts();
   std::error_code ec;
   if (Impl_->Config && !configFile.empty() && std::filesystem::is_regular_file(configFile, ec)) {
+    // Fontconfig looks a relative name up in its own configuration folders, not
+    // in the working directory: hand it the absolute path.
+    const std::string path = std::filesystem::absolute(configFile, ec).string();
     Impl_->Aliases =
-        FcConfigParseAndLoad(Impl_->Config, reinterpret_cast<const FcChar8*>(configFile.c_str()), FcFalse) ==
-        FcTrue;
+        FcConfigParseAndLoad(Impl_->Config, reinterpret_cast<const FcChar8*>(path.c_str()), FcFalse) == FcTrue;
   }
 }
 

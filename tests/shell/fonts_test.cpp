@@ -112,6 +112,18 @@ TEST_F(FontsFixture, RenderedStringsAreCachedAndTheCacheIsBounded) {
   EXPECT_TRUE(greenSeen);
 }
 
+TEST(FontsAliasFile, IsFoundRelativeToTheWorkingDirectory) {
+  // The game names its alias file relative to its folder.
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(SELVIRA_SOURCE_DIR "/src/platform");
+  TSdlFonts fonts("fonts.conf");
+  std::filesystem::current_path(old);
+  EXPECT_TRUE(fonts.AliasesLoaded());
+  TSdlFonts reference(kAliases);
+  const TFontSpec lcd{"DS Crystal", 26, false};
+  EXPECT_EQ(fonts.TextWidth(lcd, "Selvira 12345"), reference.TextWidth(lcd, "Selvira 12345"));
+}
+
 TEST(FontsWithoutAliases, MissingAliasFileStillDrawsWithSystemMatching) {
   TSdlFonts fonts("/nonexistent/fonts.conf");
   EXPECT_FALSE(fonts.AliasesLoaded());
