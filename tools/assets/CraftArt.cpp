@@ -198,7 +198,7 @@ TCanvas DrawCosmoStorm() {
     cairo_curve_to(p, 28, 10, 38, 9, 46, 12);
     cairo_line_to(p, 44, 16);
     cairo_close_path(p);
-  }, 22, 9.5, 46, 16, Hex(0xff4040));
+  }, 22, 9.5, 46, 16, Hex(0xffa830));
   Lamp(c, 3, 20, 1.5, Hex(0xffb040), 0.5);
   return c;
 }
