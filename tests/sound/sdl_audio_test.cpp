@@ -1,9 +1,11 @@
 // The SDL_mixer + libxmp audio on SDL's file-writing audio driver (no sound
 // card needed), and on a driver that does not exist (no device: silence).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +174,25 @@ TEST_F(SdlAudioTest, ModuleLoadsPlaysAndIsHeard) {
   audio.MusicFree(song);
   audio.MusicFree(song);  // twice: nothing happens
   audio.MusicPlay(song);
+}
+
+TEST_F(SdlAudioTest, OpeningTheDeviceWritesNothingToStderr) {
+  // The file-writing driver announces itself on stderr; so do the sound
+  // libraries on a machine without a card. The game stays quiet either way.
+  const std::string log = (dir_ / "stderr.txt").string();
+  std::fflush(stderr);
+  int saved = ::dup(STDERR_FILENO);
+  int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ::dup2(file, STDERR_FILENO);
+  ::close(file);
+  {
+    SdlAudio audio;
+    EXPECT_TRUE(audio.Available());
+  }
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  EXPECT_EQ(fs::file_size(log), 0u);
 }
 
 TEST(SdlAudioNoDevice, EverythingIsSilentAndHarmless) {
