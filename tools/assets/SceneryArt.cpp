@@ -85,10 +85,11 @@ TCanvas DrawSkyTile() {
       cairo_fill(cr);
     }
   }
-  for (int i = 0; i < 22; ++i) {
+  // The tile repeats every 200 px, so only a few stars may stand out (the glints most of all).
+  for (int i = 0; i < 14; ++i) {
     const double x = rnd.Range(0, W), y = rnd.Range(0, H * 0.85);
     const TColor c = Mix(Hex(0x9fc4ff), Hex(0xfff0d8), rnd.Uniform());
-    Star(cr, x, y, rnd.Range(0.6, 1.3), c, i % 6 == 0, W);
+    Star(cr, x, y, rnd.Range(0.6, 1.2), c, i == 3 || i == 10, W);
   }
   return canvas;
 }
