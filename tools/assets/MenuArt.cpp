@@ -95,7 +95,7 @@ TCanvas DrawUpLogo() {
   constexpr int W = 520, H = 85;
   TCanvas c(W, H);
   cairo_t* cr = c.Cr();
-  TFont font{"DejaVu Sans", 86, true, 1.0, 5};
+  TFont font{"DejaVu Sans", 80, true, 1.0, 5};
   font.Stretch = std::min(1.1, 470 / MeasureText("SELVIRA", font).Width);
   const double cx = W / 2.0, cy = 40;
   // A light streak behind the title.
@@ -118,6 +118,10 @@ TCanvas DrawUpLogo() {
   cairo_save(cr);
   TextPath(cr, "SELVIRA", font, cx, cy);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // A blue neon rim outside the dark outline (opaque, so the colour key keeps it).
+  SetLinear(cr, 0, cy - 36, 0, cy + 36, {{0, Hex(0x60c8ff)}, {0.5, Hex(0x2a70e0)}, {1, Hex(0x60c8ff)}});
+  cairo_set_line_width(cr, 9);
+  cairo_stroke_preserve(cr);
   SetSource(cr, Hex(0x0a1430));
   cairo_set_line_width(cr, 5);
   cairo_stroke_preserve(cr);
