@@ -33,8 +33,24 @@ void PlayerBody(TCanvas& c, bool bellyLit) {
   Hull(c, [](cairo_t* p) { Poly(p, {{74, 27}, {36, 29}, {16, 41}, {26, 43}, {50, 40}}); }, 27, 43,
        bellyLit ? kBlueSteel : TMetal{Hex(0x5a80b8), Hex(0x23467c), Hex(0x0e1c34)}, 1, 11);
   Seam(cr, 30, 36, 60, 33);
-  // Pylon under the wing.
-  Hull(c, [](cairo_t* p) { Poly(p, {{56, 30}, {76, 30}, {74, 36}, {58, 36}}); }, 30, 36, kGunmetal, 1, 12);
+  cairo_set_line_width(cr, 1);
+  SetSource(cr, Hex(0xb8d8ff, 0.7));
+  cairo_move_to(cr, 36, 29.5);
+  cairo_line_to(cr, 17, 41);
+  cairo_stroke(cr);
+  SetSource(cr, Hex(0xff9a30, 0.9));
+  Poly(cr, {{26, 40.5}, {40, 33}, {42, 34}, {29, 41.5}});
+  cairo_fill(cr);
+  // Pylon under the wing with a missile on its rail.
+  Hull(c, [](cairo_t* p) { Poly(p, {{58, 29}, {72, 29}, {70, 32}, {60, 32}}); }, 29, 32, kGunmetal, 1, 12);
+  Hull(c, [](cairo_t* p) { RoundedRect(p, 54, 32, 22, 4, 2); }, 32, 36,
+       TMetal{Hex(0xf4f6f8), Hex(0xb0b8c2), Hex(0x4a525c)}, 0.8, 18);
+  SetSource(cr, Hex(0xd82020));
+  Poly(cr, {{72, 32.2}, {76, 33}, {78.5, 34}, {76, 35}, {72, 35.8}});
+  cairo_fill(cr);
+  SetSource(cr, Hex(0x3a4250));
+  Poly(cr, {{54, 31}, {58, 32.5}, {58, 35.5}, {54, 37}});
+  cairo_fill(cr);
   // Dorsal engine pod (upper nozzle on row 8) on a fin.
   Hull(c, [](cairo_t* p) { Poly(p, {{20, 13}, {26, 8}, {46, 9}, {40, 14}}); }, 8, 14, kSilver, 1, 13);
   Hull(c, [](cairo_t* p) {
