@@ -174,7 +174,7 @@ TEST_F(BulletsTest, EnemyShotHittingTheActiveShip) {
     const int32_t owner = c.Kind == 2 ? PlaceCraft(5, 600, 400).Slot : 0;
     AddBullet(Form, 340, 310, 6, 0, 0, c.Kind, 1, owner);
     TBullet& shot = Bullet(1);
-    Steps(1);
+    Form.MDXSpriteEngine.Move(kStepMs);  // looked at before the purge frees a removed beam
     EXPECT_EQ(Player().State, c.WantState);
     EXPECT_EQ(Form.Game.Bullets.Used(1), c.WantRegistered);
     EXPECT_FALSE(shot.CollisionEnabled);
@@ -182,6 +182,7 @@ TEST_F(BulletsTest, EnemyShotHittingTheActiveShip) {
       EXPECT_EQ(shot.StickMode, 1);
       EXPECT_TRUE(shot.Exploded);
     }
+    Form.MDXSpriteEngine.PurgeDead();
     Form.LeaveGame();
   }
 }
