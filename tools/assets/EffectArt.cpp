@@ -305,10 +305,14 @@ TCanvas DrawExplosion(int frame) {
     if (frame >= 3) col = Mix(col, Hex(0x2a1a18), std::clamp((u - 0.7) * 3 * (t - 0.2), 0.0, 0.8));
     // Late frames cool into smoke and break up into puffs.
     static const double holes[] = {0, 0, 0, 0, 0.2, 0.34, 0.46, 0.55};
-    const double s = smoke.Fbm(dx / 8.0 + frame * 0.6, dy / 8.0, 4);
+    // Larger, rounder puffs once the fire has gone.
+    const double s = late ? smoke.Fbm(dx / 13.0 + frame * 0.4, dy / 13.0, 3)
+                          : smoke.Fbm(dx / 8.0 + frame * 0.6, dy / 8.0, 4);
     const double keep = holes[frame & 7] > 0 ? Smooth(holes[frame & 7], holes[frame & 7] + 0.12, s) : 1.0;
     if (late) {
-      TColor smokeCol = Mix(Hex(0x8a7a70), Hex(0x3e3438), u * 0.8 + (0.6 - s) * 0.5);
+      // Puffs lit from the upper left.
+      const double lit = std::clamp(0.5 - (dx + dy) / 90.0 + (s - 0.55) * 1.5, 0.0, 1.0);
+      TColor smokeCol = Mix(Hex(0x3a3034), Hex(0x9a8c84), lit * (1 - u * 0.5));
       col = Mix(smokeCol, col, frame == 6 ? std::clamp((heat - 0.2) * 2, 0.0, 0.6) : 0.0);
     }
     const double a = std::clamp((1 - u) * 6, 0.0, 1.0) * keep;
@@ -372,14 +376,16 @@ TCanvas DrawPlasmaExplosion(int frame) {
   constexpr int S = 64;
   TCanvas c(S, S);
   const double t = frame / 5.0;
-  const double ringR = 8 + t * 20, thick = 6 - t * 3.5;
+  const double ringR = 8 + t * 20, thick = 7 - t * 3.5;
   TNoise n(0x9e);
   Shade(c, [&](double x, double y) -> TColor {
     const double dx = x - 32, dy = y - 32, r = std::hypot(dx, dy);
     const double ang = std::atan2(dy, dx);
     const double wob = (n.At(std::cos(ang) * 3 + 7, std::sin(ang) * 3 + frame, 0) - 0.5) * 4;
     const double d = std::abs(r - ringR - wob);
-    double a = std::clamp((thick - d) / thick * 1.6, 0.0, 1.0) * (1.1 - t * 0.5);
+    // The ring frays into sparks as it thins out.
+    const double fray = frame >= 3 ? n.At(ang * 6 / M_PI + 20, frame * 2.0, 12) : 1.0;
+    double a = std::clamp((thick - d) / thick * 1.6, 0.0, 1.0) * (1.1 - t * 0.5) * (fray > 0.35 ? 1.0 : 0.0);
     TColor col = Mix(Hex(0xe0fff8), Hex(0x20d0a0), std::clamp(d / thick + t * 0.4, 0.0, 1.0));
     // Fading core in the first frames.
     if (r < ringR && frame < 3) {
