@@ -23,13 +23,21 @@ const std::string kGameDir = SELVIRA_GAME_DIR;
 class PictureArchives : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    for (int i = 0; i < 2; ++i) {
-      Lists[i] = std::make_unique<TDXImageList>();
-      Lists[i]->LoadArchive(kGameDir + "/Data/Res/Res" + std::to_string(i + 1) + ".dxg");
+    LoadError.clear();
+    try {
+      for (int i = 0; i < 2; ++i) {
+        Lists[i] = std::make_unique<TDXImageList>();
+        Lists[i]->LoadArchive(kGameDir + "/Data/Res/Res" + std::to_string(i + 1) + ".dxg");
+      }
+    } catch (const std::exception& e) {
+      LoadError = std::string(e.what()) + " (the build's game_data target writes the archives)";
     }
   }
   static void TearDownTestSuite() {
     for (auto& l : Lists) l.reset();
+  }
+  void SetUp() override {
+    if (!LoadError.empty()) GTEST_FAIL() << LoadError;
   }
   static TPictureCollectionItem& Pic(int list, const std::string& name) {
     return Lists[list - 1]->Lookup(name);
@@ -65,8 +73,10 @@ class PictureArchives : public ::testing::Test {
     return c;
   }
   static std::unique_ptr<TDXImageList> Lists[2];
+  static std::string LoadError;
 };
 std::unique_ptr<TDXImageList> PictureArchives::Lists[2];
+std::string PictureArchives::LoadError;
 
 struct TNamed {
   int List;
