@@ -131,6 +131,12 @@ void TDXDraw::Initialize() {
     Surface_.Resize(0, 0);
     throw;
   }
+  // A listener may throw (a picture that cannot be cut); the display stays up, but
+  // it must not think it is still inside Initialize afterwards.
+  struct TLeaveInitialize {
+    bool& Flag;
+    ~TLeaveInitialize() { Flag = false; }
+  } leave{InsideInitialize_};
   Notify(ntSetSurfaceSize);
   Notify(ntInitialize);
   Fire(OnInitialize);

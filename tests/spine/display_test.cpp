@@ -3,6 +3,7 @@
 // drawing and presenting do while the display is down.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -258,6 +259,25 @@ TEST_F(DisplayFixture, LostSurfacesAreRestoredBeforeDrawing) {
   EXPECT_EQ(log.Codes('A'), "6");
   EXPECT_TRUE(draw.ReadyToDraw());
   EXPECT_EQ(log.Codes('A'), "6");  // once
+}
+
+TEST_F(DisplayFixture, ListenerThrowingDuringInitializeDoesNotLeaveTheDisplayHalfway) {
+  bool failOnce = true;
+  draw.RegisterNotification("T", [&](int code) {
+    if (code == TDXDraw::ntInitialize && failOnce) {
+      failOnce = false;
+      throw std::runtime_error("cannot cut a picture");
+    }
+  });
+  EXPECT_THROW(draw.Initialize(), std::runtime_error);
+  // A listener registering afterwards is told "restored" again: Initialize is over.
+  log.Listen(draw, "N");
+  EXPECT_EQ(log.Codes('N'), "726");
+  draw.Initialize();  // a retry builds it whole
+  log.Entries.clear();
+  log.Listen(draw, "M");
+  EXPECT_EQ(log.Codes('M'), "7236");
+  draw.UnregisterNotification("T");
 }
 
 TEST_F(DisplayFixture, FormLoadedInitializesUnlessAlreadyRequested) {
