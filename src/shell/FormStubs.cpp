@@ -4,8 +4,6 @@
 
 namespace selvira {
 
-// Pictures (H2).
-void TMForm::LoadArchives() {}
 
 
 }  // namespace selvira
