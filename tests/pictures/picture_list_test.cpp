@@ -7,6 +7,7 @@
 #include "framework/ArchiveWriter.h"
 #include "framework/Blit.h"
 #include "pictures/Fixtures.h"
+#include "platform/Headless.h"
 
 namespace selvira::test {
 namespace {
@@ -149,6 +150,40 @@ TEST(PictureList, DisplayNotificationsCutReleaseAndRestore) {
   dest.Fill(kBack);
   item.Draw(dest, 0, 0, 0);
   EXPECT_EQ(dest.Pixel(0, 0), kBack);
+}
+
+TEST(PictureList, FollowsARealDisplay) {
+  THeadlessVideo video;
+  TDXDraw display(&video);
+  auto list = std::make_unique<TDXImageList>();
+  list->SetDXDraw(&display);
+  TArchivePicture a;
+  a.Name = "Tile";
+  a.Picture = Numbered(4, 2);
+  a.PatternWidth = 2;
+  std::vector<TArchivePicture> items;
+  items.push_back(a);
+  list->LoadItems(items);
+  EXPECT_FALSE(list->Lookup("Tile").Initialized());
+  display.Initialize();
+  ASSERT_TRUE(display.Initialized());
+  EXPECT_EQ(list->Lookup("Tile").PatternTotal(), 2);
+  EXPECT_TRUE(list->Lookup("Tile").Initialized());
+  // Loading while the display is up cuts at once.
+  items[0].Name = "Fresh";
+  list->LoadItems(items);
+  EXPECT_TRUE(list->Lookup("Fresh").Initialized());
+  // A list bound late to a running display is told at once.
+  TDXImageList late;
+  late.LoadItems(items);
+  late.SetDXDraw(&display);
+  EXPECT_TRUE(late.Lookup("Fresh").Initialized());
+  display.Finalize();
+  EXPECT_FALSE(list->Lookup("Fresh").Initialized());
+  // A list destroyed before its display leaves no callback behind.
+  list.reset();
+  display.Initialize();
+  display.Finalize();
 }
 
 // ------------------------------------------------------------------ Draw
