@@ -300,5 +300,29 @@ TEST_F(MenuTest, ScreensDrawTheirTextsWhereTheLayoutPutsThem) {
   EXPECT_EQ(S().TextCursor->X, 291 + 70);
 }
 
+TEST_F(MenuTest, TheTextCursorShowsInItsFirstBlinkingStepThenTogglesEvery500Ms) {
+  Form->SetSpeed(1.0, 15);
+  auto* cursor = new TMyCursor(Form->MDXSpriteEngine.Engine(), 1, "Cursor", 10, 20, 5, 500);
+  EXPECT_FALSE(cursor->Visible);
+  cursor->Move(15);
+  EXPECT_FALSE(cursor->Visible);  // not blinking: hidden
+  cursor->Blinking = true;
+  cursor->Move(15);
+  EXPECT_TRUE(cursor->Visible);
+  // 500 ms in 15-ms steps: 33 steps fit (5 ms left), the 34th toggles.
+  std::vector<int> toggles;
+  bool was = cursor->Visible;
+  for (int frame = 1; frame <= 102; ++frame) {
+    cursor->Move(15);
+    if (cursor->Visible != was) toggles.push_back(frame);
+    was = cursor->Visible;
+  }
+  EXPECT_EQ(toggles, (std::vector<int>{34, 68, 102}));
+  cursor->Blinking = false;
+  cursor->Move(15);
+  EXPECT_FALSE(cursor->Visible);
+  cursor->Kill();
+}
+
 }  // namespace
 }  // namespace selvira::testing
