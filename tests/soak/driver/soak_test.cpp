@@ -1,0 +1,269 @@
+// A long unattended run of the whole program on the headless machine: the
+// autopilot plays game after game from the real data (pictures, sounds, fonts),
+// through the menus, the pause window, game over, the name entry, the offer to
+// send and the high-score screen, for SELVIRA_SOAK_FRAMES frames (200000 by
+// default). Meant for the sanitizer build: any memory or undefined-behaviour
+// error stops it. Along the way the sprite tree stays under a fixed ceiling and
+// the resident memory stays flat once the first game is over.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "game/Autopilot.h"
+#include "platform/Headless.h"
+#include "platform/HeadlessHttp.h"
+#include "platform/HeadlessShell.h"
+#include "platform/SdlFonts.h"
+#include "shell/MForm.h"
+
+// Under AddressSanitizer keep the freed-memory quarantine small, so that it
+// fills within the first game and does not read as growth afterwards.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
+namespace selvira {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sound device that accepts everything and keeps nothing beyond the sounds
+// playing now: the recording test device would grow for ever in a long run.
+class TQuietAudio final : public IAudio {
+ public:
+  bool Available() const override { return true; }
+  int LoadWave(const uint8_t*, size_t size) override { return size > 0 ? NextWave_++ : -1; }
+  void FreeWave(int) override {}
+  int Play(int handle, bool) override {
+    if (handle < 0) return -1;
+    if (Playing_.size() > 32) Playing_.clear();  // short effects end
+    Playing_.insert(NextInstance_);
+    ++Plays;
+    return NextInstance_++;
+  }
+  void Stop(int instance) override { Playing_.erase(instance); }
+  bool IsPlaying(int instance) override { return Playing_.count(instance) != 0; }
+  int MusicLoad(const std::string& path) override { return fs::exists(path) ? ++NextMusic_ : 0; }
+  void MusicPlay(int) override {}
+  void MusicFree(int) override {}
+  int64_t Plays = 0;
+
+ private:
+  int NextWave_ = 0, NextInstance_ = 0, NextMusic_ = 0;
+  std::unordered_set<int> Playing_;
+};
+
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t total = 0, resident = 0;
+  statm >> total >> resident;
+  return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// The game folder's data under a scratch working directory, so the saves the
+// program writes stay out of the build tree.
+class TScratchGameDir {
+ public:
+  TScratchGameDir() {
+    Old_ = fs::current_path();
+    Dir_ = fs::temp_directory_path() / ("selvira-soak-" + std::to_string(getpid()));
+    fs::remove_all(Dir_);
+    fs::create_directories(Dir_ / "Data");
+    for (const char* sub : {"Res", "Music"})
+      fs::create_directory_symlink(fs::path(SELVIRA_GAME_DIR) / "Data" / sub, Dir_ / "Data" / sub);
+    fs::current_path(Dir_);
+  }
+  ~TScratchGameDir() {
+    std::error_code ec;
+    fs::current_path(Old_, ec);
+    fs::remove_all(Dir_, ec);
+  }
+
+ private:
+  fs::path Old_, Dir_;
+};
+
+int64_t FramesWanted() {
+  const char* s = std::getenv("SELVIRA_SOAK_FRAMES");
+  const long long n = s ? std::atoll(s) : 0;
+  return n > 0 ? n : 200000;
+}
+
+class TSoak {
+ public:
+  TSoak() : Fonts(fs::path(SELVIRA_GAME_DIR) / "fonts.conf") {
+    Headless.Video.Refresh = 60;
+    Headless.Platform.Fonts = &Fonts;
+    Headless.Platform.Audio = &Audio;
+    Headless.Platform.Http = &Http;
+    Headless.Platform.Shell = &Shell;
+    Form = std::make_unique<TMForm>(Headless.Platform, 20261212u);
+    // The program's start-up, step by step, with the archives named outright.
+    TMForm& f = *Form;
+    f.MDXImageList1.LoadArchive("Data/Res/Res1.dxg");
+    f.MDXImageList2.LoadArchive("Data/Res/Res2.dxg");
+    f.LoadSoundArchive();
+    f.LoadSaveFiles();
+    f.ApplyDisplayMode();
+    f.Screen.CurrentScreen = 0;
+    f.CreateMenuBackground();
+    f.ShowMainMenu(1, 1, true);
+    f.MDXTimer.Loaded();
+  }
+
+  // One frame of 16 or 17 ms (60 Hz on average), the way the message loop runs it.
+  void Frame() {
+    ReleaseTapped();
+    Headless.Clock.Advance(Frames % 3 == 2 ? 16 : 17);
+    Form->PumpFrame();
+    ++Frames;
+  }
+  // A key pressed in this frame and released before the next.
+  void Tap(int key) {
+    Headless.PressKey(key);
+    Tapped_ = key;
+  }
+  void ReleaseTapped() {
+    if (Tapped_ != 0) Headless.ReleaseKey(Tapped_);
+    Tapped_ = 0;
+  }
+  void HoldOnly(const TPilotControls& c) {
+    const std::pair<int, bool> keys[] = {
+        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
+    for (auto [key, want] : keys) {
+      if (want == Headless.Input.Keys[size_t(key)]) continue;
+      if (want)
+        Headless.PressKey(key);
+      else
+        Headless.ReleaseKey(key);
+    }
+  }
+
+  // What a player does next on whatever is on screen.
+  void Drive() {
+    const TScreenState& s = Form->Screen;
+    if (s.CurrentScreen == 5 && s.DialogKind == 0) {
+      HoldOnly(Pilot.Decide(*Form));
+      // Now and then a pause of half a second.
+      if (++PlayFrames_ % 4000 == 0) {
+        Tap(vk::Letter('P'));
+        PauseLeft_ = 30;
+      }
+      return;
+    }
+    HoldOnly({});
+    if (Tapped_ != 0) return;  // one key at a time
+    switch (s.DialogKind) {
+      case 5:
+        if (--PauseLeft_ <= 0) Tap(vk::Letter('P'));
+        return;
+      case 8:  // the name entry: a fresh name each time
+        if (!Typed_) {
+          Headless.TypeText(std::string(12, '\b') + "Pilot" + std::to_string(Games % 1000));
+          Typed_ = true;
+        } else {
+          Tap(vk::Return);
+          Typed_ = false;
+        }
+        return;
+      case 9:  // send every third result
+        Tap(Games % 3 == 0 ? vk::Letter('Y') : vk::Letter('N'));
+        return;
+      case 0:
+        break;
+      default:
+        return;  // banners run out by themselves; sending ends by itself
+    }
+    if (s.CurrentScreen == 3) {
+      Tap(vk::Escape);
+    } else if (s.CurrentScreen == 1 && Form->FrameCount() > 2) {
+      if (s.SelectedButton != 1)
+        Tap(vk::Up);
+      else
+        Tap(vk::Return);
+    }
+  }
+
+  THeadlessPlatform Headless;
+  TSdlFonts Fonts;
+  TQuietAudio Audio;
+  HeadlessHttp Http;
+  HeadlessShell Shell;
+  std::unique_ptr<TMForm> Form;
+  TAutopilot Pilot;
+  int64_t Frames = 0;
+  int64_t Games = 0;
+
+ private:
+  int Tapped_ = 0;
+  int64_t PlayFrames_ = 0;
+  int PauseLeft_ = 0;
+  bool Typed_ = false;
+};
+
+TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
+  ASSERT_TRUE(fs::exists(fs::path(SELVIRA_GAME_DIR) / "Data" / "Res" / "Res2.dxg"))
+      << "the game data is not built (target game_data)";
+  TScratchGameDir dir;
+  TSoak soak;
+  TMForm& f = *soak.Form;
+  TSpriteEngine& engine = f.MDXSpriteEngine.Engine();
+
+  // Registries of 50 + 5 + 10 + 5 objects, each with at most a few followers
+  // (flames, flashes, a shield), the ship and its icons, the HUD, the sky and
+  // hills, the menu or the message window: far below this, whatever happens.
+  constexpr int32_t kSpriteCeiling = 300;
+  // Growth of the resident set allowed after the first game (allocator noise).
+  constexpr size_t kGrowthAllowed = size_t(6) << 20;
+
+  const int64_t wanted = FramesWanted();
+  int32_t maxSprites = 0, maxLevel = 0;
+  size_t baseline = 0, peak = 0;
+  bool inGame = false;
+  while (soak.Frames < wanted) {
+    soak.Drive();
+    soak.Frame();
+    ASSERT_FALSE(f.Terminated()) << "the program left at frame " << soak.Frames;
+    maxSprites = std::max(maxSprites, engine.SpriteCount);
+    ASSERT_LE(engine.SpriteCount, kSpriteCeiling) << "frame " << soak.Frames;
+    maxLevel = std::max(maxLevel, f.Game.Level);
+    const bool playing = f.Screen.CurrentScreen == 5;
+    if (inGame && !playing) {
+      // A game is over and the menus are back.
+      ++soak.Games;
+      soak.Http.Requests.clear();
+      const size_t rss = ResidentBytes();
+      if (baseline == 0) baseline = rss;
+      peak = std::max(peak, rss);
+      ASSERT_LE(rss, baseline + kGrowthAllowed)
+          << "resident memory grew from " << baseline / 1024 << " KiB after the first game to " << rss / 1024
+          << " KiB after game " << soak.Games << " (frame " << soak.Frames << ")";
+    }
+    inGame = playing;
+  }
+  if (wanted >= 100000) {
+    EXPECT_GE(soak.Games, 3) << "too few games were played to judge the memory";
+  }
+  EXPECT_GT(soak.Audio.Plays, 0);
+
+  // The orderly exit still works after all that.
+  f.SaveAndExit();
+  EXPECT_TRUE(f.Terminated());
+  EXPECT_TRUE(fs::exists("Data/Save/hs"));
+
+  std::printf("soak: %lld frames, %lld games, highest level %d, at most %d sprites (ceiling %d), "
+              "resident %zu KiB after the first game, at most %zu KiB later\n",
+              static_cast<long long>(soak.Frames), static_cast<long long>(soak.Games), maxLevel, maxSprites,
+              kSpriteCeiling, baseline / 1024, peak / 1024);
+  RecordProperty("games", int(soak.Games));
+  RecordProperty("max_sprites", maxSprites);
+}
+
+}  // namespace
+}  // namespace selvira
