@@ -7,6 +7,8 @@ namespace {
 
 constexpr uint32_t kBody = 0xFF0000;
 constexpr uint32_t kHead = 0x00FF00;
+constexpr uint32_t kRocket = 0x0000FF;
+constexpr uint32_t kFlame = 0xFFFF00;
 
 class DrawingTest : public GameplayTest {
  protected:
@@ -16,6 +18,8 @@ class DrawingTest : public GameplayTest {
     Form.MDXImageList2.Lookup("RailBulletBody").Picture.Fill(kBody);
     Form.MDXImageList2.Lookup("RailBullet").Picture.Fill(kHead);
     Form.MDXImageList2.Lookup("RailBulletR").Picture.Fill(kHead);
+    Form.MDXImageList2.Lookup("RocketBullet").Picture.Fill(kRocket);
+    Form.MDXImageList2.Lookup("EngineFire").Picture.Fill(kFlame);
     Form.MDXImageList2.Items.InitializeAll();
     Form.MDXSpriteEngine.Engine().Surface = &Back;
   }
@@ -81,6 +85,31 @@ TEST_F(DrawingTest, BattleshipBeamRunsLeftFromItsGun) {
   RemoveMonster(Form, owner.Slot);
   DrawOnly(Bullet(1));
   EXPECT_EQ(Runs(248, 470, 610), (R{{0, 140}}));
+}
+
+struct TRocketDrawCase {
+  int32_t Angle;
+  int32_t DX, DY;  // a point relative to the rocket's centre
+  uint32_t Want;
+};
+
+TEST_F(DrawingTest, RocketAndFlameTurnAboutTheRocketsCentre) {
+  // The rocket is 46 x 14, its flame 64 x 64 with the pivot at (50, 33). Level,
+  // the flame trails to the left; pointing down (64), both stand upright with
+  // the flame above.
+  const TRocketDrawCase cases[] = {
+      {0, 20, 0, kRocket},   {0, 20, 12, 0},    {0, -40, 0, kFlame}, {0, 0, -40, 0},
+      {64, 0, 20, kRocket},  {64, 20, 20, 0},   {64, 0, -40, kFlame}, {64, -40, 0, 0},
+  };
+  StartPlaying();
+  for (const TRocketDrawCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "angle " << c.Angle << " at " << c.DX << ", " << c.DY);
+    RemoveAllBullets(Form);
+    Form.MDXSpriteEngine.PurgeDead();
+    AddBullet(Form, 377, 393, 9, 0, c.Angle, 3, 0, 0);  // centre (400, 400)
+    DrawOnly(Bullet(1));
+    EXPECT_EQ(Back.Pixel(400 + c.DX, 400 + c.DY), c.Want);
+  }
 }
 
 }  // namespace
