@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/Bullets.h"
 #include "game/Craft.h"
+#include "game/GameFlow.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
 #include "shell/MForm.h"
@@ -19,31 +21,14 @@ struct TBox {
   bool Overlaps(const TBox& o) const {
     return Left < o.Right && Right > o.Left && Top < o.Bottom && Bottom > o.Top;
   }
+  TBox Moved(double dx, double dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
 };
-
-// A thing moving at (vx, vy) pixels per frame: the first frame (0..frames)
-// in which its box meets `ship`, or -1.
-int32_t FirstContact(TBox box, double vx, double vy, const TBox& ship, int32_t frames) {
-  for (int32_t t = 0; t <= frames; ++t) {
-    if (box.Overlaps(ship)) return t;
-    box.Left += vx, box.Right += vx, box.Top += vy, box.Bottom += vy;
-  }
-  return -1;
-}
-
-struct TThreat {
-  int32_t Frames = -1;  // frames until contact, -1 none
-  TBox Box{};
-};
-
-void Consider(TThreat& worst, int32_t frames, const TBox& box) {
-  if (frames < 0) return;
-  if (worst.Frames < 0 || frames < worst.Frames) worst = {frames, box};
-}
 
 // The ship's play area and its speeds per frame at 85 fps.
 constexpr double kAreaLeft = 15, kAreaTop = 75, kAreaRight = 800, kAreaBottom = 550;
-constexpr double kSpeedX = 8, kSpeedY = 6;
+constexpr double kShipSpeedX = 8, kShipSpeedY = 6;
+
+int8_t Sign(double v, double deadZone) { return v > deadZone ? 1 : v < -deadZone ? -1 : 0; }
 
 }  // namespace
 
@@ -52,67 +37,91 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   const TGameState& g = form.Game;
   const TPlayer* ship = g.Player;
   if (form.Screen.CurrentScreen != 5 || form.Screen.DialogKind != 0 || !ship || ship->State == 2) {
-    Dodge_ = 0;
+    Dodging_ = false;
     return c;
   }
   c.Fire = true;
 
   const double speed = form.SpeedFactor();
-  const double midY = ship->Y + ship->Height / 2.0;  // the ship's centre line
-  const TBox shipBox{ship->X - Margin, ship->Y - Margin, ship->X + ship->Width + Margin,
-                     ship->Y + ship->Height + Margin};
-
-  // What would hit the ship soonest.
-  TThreat threat;
+  std::vector<TMover>& movers = Movers_;
+  auto add = [&](const TBox& b, double vx, double vy) { movers.push_back({b.Left, b.Top, b.Right, b.Bottom, vx, vy}); };
+  movers.clear();
   for (int32_t s = 1; s <= g.Bullets.Size; ++s) {
     const TBullet* b = g.Bullets.At(s);
     if (!b || b->Side != 1 || b->Exploded || !b->Visible) continue;
     TBox box{b->X, b->Y, b->X + b->Width, b->Y + b->Height};
     if (b->Kind == 2) box.Right = 800;  // a beam reaches back to its gun
-    Consider(threat, FirstContact(box, b->StepX * speed, b->StepY * speed, shipBox, LookAheadFrames), box);
+    add(box, b->StepX * speed, b->StepY * speed);
   }
   const TMonster* target = nullptr;
   for (int32_t s = 1; s <= g.Monsters.Size; ++s) {
     const TMonster* m = g.Monsters.At(s);
     if (!m || m->Dying) continue;
-    const TBox box{m->X, m->Y, m->X + m->Width, m->Y + m->Height};
-    Consider(threat, FirstContact(box, m->SpeedX * speed, m->SpeedY * speed, shipBox, LookAheadFrames), box);
+    add({m->X, m->Y, m->X + m->Width, m->Y + m->Height}, m->SpeedX * speed, m->SpeedY * speed);
     if (m->X > ship->X + ship->Width && m->X < 800 && (!target || m->X < target->X)) target = m;
   }
-
-  double wantY = target ? target->Y + target->Height / 2.0 : 300.0;
-  double wantX = std::clamp(ship->X, 60.0, 160.0);
-  if (threat.Frames >= 0) {
-    // Frames each way needs to clear the threat (or "never" when the play
-    // area is too small). The way is kept while the danger lasts: the keys act
-    // a frame late, so re-deciding every frame would only shake the ship.
-    const TBox& t = threat.Box;
-    const double never = 1e9;
-    const double need[4] = {
-        ship->Y - (shipBox.Bottom - t.Top) >= kAreaTop ? (shipBox.Bottom - t.Top) / kSpeedY : never,  // up
-        ship->Y + ship->Height + (t.Bottom - shipBox.Top) <= kAreaBottom ? (t.Bottom - shipBox.Top) / kSpeedY
-                                                                         : never,  // down
-        ship->X - (shipBox.Right - t.Left) >= kAreaLeft ? (shipBox.Right - t.Left) / kSpeedX : never,  // left
-        ship->X + ship->Width + (t.Right - shipBox.Left) <= kAreaRight ? (t.Right - shipBox.Left) / kSpeedX
-                                                                       : never,  // right
-    };
-    if (Dodge_ == 0 || need[Dodge_ - 1] >= never) {
-      int32_t best = 0;
-      for (int32_t i = 1; i < 4; ++i)
-        if (need[i] < need[best]) best = i;
-      Dodge_ = best + 1;
-    }
-    if (Dodge_ == 1) wantY = midY - 100;
-    if (Dodge_ == 2) wantY = midY + 100;
-    if (Dodge_ == 3) wantX = ship->X - 100;
-    if (Dodge_ == 4) wantX = ship->X + 100;
-  } else {
-    Dodge_ = 0;
+  for (int32_t s = 1; s <= g.Turrets.Size; ++s) {
+    const TGroundGun* t = g.Turrets.At(s);
+    if (!t || t->Destroyed) continue;
+    add({t->X, t->Y, t->X + t->Width, t->Y + t->Height}, GroundSpeedX(form) * speed, 0);
   }
-  c.Up = wantY < midY - 4;
-  c.Down = wantY > midY + 4;
-  c.Left = wantX < ship->X - 4;
-  c.Right = wantX > ship->X + 4;
+
+  const TBox shipBox{ship->X - Margin, ship->Y - Margin, ship->X + ship->Width + Margin,
+                     ship->Y + ship->Height + Margin};
+  // First frame (0..LookAheadFrames) in which the ship, holding `move` for at
+  // most `reachX`/`reachY` pixels, meets anything; LookAheadFrames + 1 when it
+  // meets nothing.
+  auto firstContact = [&](TMove move, double reachX = 1e9, double reachY = 1e9) {
+    const double vx = move.DX * kShipSpeedX * speed, vy = move.DY * kShipSpeedY * speed;
+    for (int32_t t = 0; t <= LookAheadFrames; ++t) {
+      // The ship stops at the edges of its play area.
+      const double dx = std::clamp(std::clamp(vx * t, -reachX, reachX), kAreaLeft - ship->X,
+                                   kAreaRight - ship->X - ship->Width);
+      const double dy = std::clamp(std::clamp(vy * t, -reachY, reachY), kAreaTop - ship->Y,
+                                   kAreaBottom - ship->Y - ship->Height);
+      const TBox at = shipBox.Moved(dx, dy);
+      for (const TMover& m : movers)
+        if (at.Overlaps(TBox{m.Left, m.Top, m.Right, m.Bottom}.Moved(m.VX * t, m.VY * t))) return t;
+    }
+    return LookAheadFrames + 1;
+  };
+
+  // Unhurried: stay in the left part of the screen, level with the nearest craft ahead.
+  const double midY = ship->Y + ship->Height / 2.0;
+  const double wantY = target ? target->Y + target->Height / 2.0 : 300.0;
+  const double wantX = std::clamp(ship->X, 60.0, 160.0);
+  const TMove aim{Sign(wantX - ship->X, 4), Sign(wantY - midY, 4)};
+  TMove move = aim;
+  // The aim stops where it wants to be.
+  const bool aimHits = firstContact(aim, std::abs(wantX - ship->X), std::abs(wantY - midY)) <= LookAheadFrames;
+  // A dodge lasts until both holding still and the aim are safe again.
+  if (Dodging_ && !aimHits && firstContact(TMove{}) > LookAheadFrames) Dodging_ = false;
+  if (aimHits || Dodging_) {
+    // Keep the way chosen before while it stays clear (the keys act a frame
+    // late, so re-deciding every frame would only shake the ship); otherwise
+    // take the clear way closest to the aim, or the one that meets trouble last.
+    if (!Dodging_ || firstContact(Dodge_) <= LookAheadFrames) {
+      int32_t bestContact = -1, bestDistance = 0;
+      for (int8_t dy = -1; dy <= 1; ++dy)
+        for (int8_t dx = -1; dx <= 1; ++dx) {
+          const TMove m{dx, dy};
+          const int32_t contact = firstContact(m);
+          const int32_t distance = std::abs(dx - aim.DX) + std::abs(dy - aim.DY);
+          if (contact > bestContact || (contact == bestContact && distance < bestDistance)) {
+            bestContact = contact;
+            bestDistance = distance;
+            Dodge_ = m;
+          }
+        }
+    }
+    Dodging_ = true;
+    // Out of the way: wait there until the aim is safe again.
+    move = firstContact(TMove{}) > LookAheadFrames ? TMove{} : Dodge_;
+  }
+  c.Up = move.DY < 0;
+  c.Down = move.DY > 0;
+  c.Left = move.DX < 0;
+  c.Right = move.DX > 0;
   return c;
 }
 

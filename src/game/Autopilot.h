@@ -2,10 +2,11 @@
 // A small scripted pilot for soak tests and benchmarks: each frame it looks at
 // the field and says which controls a player would hold. It lines the ship up
 // with the nearest craft ahead, keeps the ship in the left part of the screen,
-// holds fire, and steps up, down, left or right out of the way of anything that would hit
-// the ship within the next half second. It only reads the game; the caller
-// turns its choice into key presses.
+// holds fire, and, when that course would meet a shot, a craft or a turret
+// within the next half second, flies the clear way closest to it. It only
+// reads the game; the caller turns its choice into key presses.
 #include <cstdint>
+#include <vector>
 
 namespace selvira {
 
@@ -29,7 +30,17 @@ class TAutopilot {
   TPilotControls Decide(const TMForm& form);
 
  private:
-  int32_t Dodge_ = 0;  // way the ship is dodging: 1 up, 2 down, 3 left, 4 right, 0 not dodging
+  struct TMove {
+    int8_t DX = 0, DY = 0;  // -1, 0 or 1 on each axis
+  };
+  // Something that hurts the ship on contact: its box and its motion per frame.
+  struct TMover {
+    double Left, Top, Right, Bottom;
+    double VX, VY;
+  };
+  bool Dodging_ = false;
+  TMove Dodge_;                  // the way taken while dodging
+  std::vector<TMover> Movers_;   // scratch, kept to avoid allocating every frame
 };
 
 }  // namespace selvira

@@ -145,6 +145,7 @@ TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
   ASSERT_EQ(f.Screen.CurrentScreen, 5);
 
   TAutopilot pilot;
+  pilot.LookAheadFrames = 5;  // a hasty pilot: a game of about ten thousand frames
   THash hash;
   int32_t maxLevel = 0, frames = 0, livesLost = 0, lastLives = 3;
   constexpr int32_t kMaxFrames = 400000;
@@ -161,7 +162,7 @@ TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
   Apply({});
   ASSERT_EQ(f.Screen.DialogKind, 7) << "no game over within " << kMaxFrames << " frames";
   EXPECT_EQ(f.Game.Lives, 0);
-  EXPECT_EQ(livesLost, 3);
+  EXPECT_GE(livesLost, 3);  // extra lives may have been picked up
   EXPECT_GE(maxLevel, 3);
   const int32_t score = f.Game.Score;
 
@@ -199,7 +200,7 @@ TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
   RecordProperty("score", score);
   // A deliberate change of a gameplay rule changes this value: check the new
   // game still makes sense (levels, score, frames above), then update it.
-  EXPECT_EQ(hash.Value, 0xbd5f1622fb162a5eull)
+  EXPECT_EQ(hash.Value, 0x1bedeb8170c1cf03ull)
       << "the scripted game changed: " << frames << " frames, level " << maxLevel << ", score " << score;
 }
 
