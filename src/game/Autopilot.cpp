@@ -44,7 +44,9 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
 
   const double speed = form.SpeedFactor();
   std::vector<TMover>& movers = Movers_;
-  auto add = [&](const TBox& b, double vx, double vy) { movers.push_back({b.Left, b.Top, b.Right, b.Bottom, vx, vy}); };
+  auto add = [&](const TBox& b, double vx, double vy) {
+    movers.push_back({b.Left, b.Top, b.Right, b.Bottom, vx, vy});
+  };
   movers.clear();
   for (int32_t s = 1; s <= g.Bullets.Size; ++s) {
     const TBullet* b = g.Bullets.At(s);
