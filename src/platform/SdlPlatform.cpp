@@ -154,9 +154,8 @@ uint32_t TSdlPlatform::Milliseconds() { return SDL_GetTicks(); }
 
 void TSdlPlatform::Sleep(uint32_t ms) { SDL_Delay(ms); }
 
-bool TSdlPlatform::CreateWindow(bool fullScreen, bool forRenderer) {
+bool TSdlPlatform::CreateWindow(bool fullScreen) {
   Uint32 flags = SDL_WINDOW_SHOWN;
-  (void)forRenderer;
   SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kSurfaceW, kSurfaceH};
   if (fullScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
@@ -183,7 +182,7 @@ bool TSdlPlatform::CreatePresenter(bool fullScreen) {
       SoftwareOnly_ = true;
       SDL_DestroyWindow(Window_);
       Window_ = nullptr;
-      if (!CreateWindow(fullScreen, false)) return false;
+      if (!CreateWindow(fullScreen)) return false;
     } else if (!Renderer_) {
       SoftwareOnly_ = true;
     }
@@ -240,7 +239,7 @@ bool TSdlPlatform::Open(bool fullScreen, std::string_view captionUtf8) {
       SDL_SetWindowPosition(Window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
   } else {
-    if (!CreateWindow(fullScreen, true)) return false;
+    if (!CreateWindow(fullScreen)) return false;
     if (!CreatePresenter(fullScreen)) {
       Close();
       return false;
@@ -295,7 +294,6 @@ void TSdlPlatform::MapPoint(int wx, int wy, int& sx, int& sy) const {
 
 void TSdlPlatform::Present(const TSurface& surface) {
   if (!Window_ || surface.Width() != kSurfaceW || surface.Height() != kSurfaceH) return;
-  const uint64_t start = SDL_GetPerformanceCounter();
   if (UseRenderer_) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(Renderer_, &w, &h);
@@ -342,8 +340,7 @@ void TSdlPlatform::Present(const TSurface& surface) {
     SDL_FreeSurface(source);
   }
   SDL_UpdateWindowSurface(Window_);
-  (void)start;
-  Pace(0);
+  Pace(0);  // copying never waits for the vertical blank
 }
 
 void TSdlPlatform::Pace(uint64_t presentTicks) {

@@ -65,7 +65,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   std::string PresenterName() const;
 
  private:
-  bool CreateWindow(bool fullScreen, bool forRenderer);
+  bool CreateWindow(bool fullScreen);
   bool CreatePresenter(bool fullScreen);
   void DestroyPresenter();
   void UpdateDestination();

@@ -87,7 +87,9 @@ TEST_F(SdlPlatformTest, KeysGiveVirtualKeyCodesAndTheControlCharactersTheyType) 
     ASSERT_GE(got.size(), 1u) << c.key;
     EXPECT_EQ(got[0].Kind, TEventKind::KeyDown);
     EXPECT_EQ(got[0].Key, c.key);
-    if (c.mod & KMOD_ALT) EXPECT_TRUE(got[0].Shift & ssAlt);
+    if (c.mod & KMOD_ALT) {
+      EXPECT_TRUE(got[0].Shift & ssAlt);
+    }
     if (c.typed) {
       ASSERT_EQ(got.size(), 2u) << c.key;
       EXPECT_EQ(got[1].Kind, TEventKind::Char);
