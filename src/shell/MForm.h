@@ -3,9 +3,10 @@
 // start-up, the per-frame handler, the display-mode switch and the orderly
 // exit, and pumps the platform's events into the form's event handlers.
 //
-// Member functions marked with an owner below are implemented in that
-// owner's source files (a temporary empty definition lives in
-// FormStubs.cpp until then).
+// The members grouped under a concern below are defined in that concern's
+// own source files (shell/, game/, persist/, music/, online/); this file's
+// MForm.cpp holds start-up, the frame handler, the display switch, the exit
+// and the message loop.
 #include <cstdint>
 #include <optional>
 #include <random>
