@@ -104,10 +104,10 @@ class TMForm : public TDXForm, public ISpriteHost {
   // Frames the timer has run so far.
   int64_t FrameCount() const { return FrameCount_; }
 
-  // === owned by the picture helper (H2) ===
+  // === pictures ===
   void LoadArchives();  // Data/Res/Res1.dxg into list 1, Data/Res/Res2.dxg into list 2
 
-  // === owned by the saves / sound / online helper (H5) ===
+  // === saves, sound, music, online ===
   TDXSound MDXSound{Platform.Audio};   // the sound device; silent when there is none
   TDXWaveList MDXWaveList{&MDXSound};  // the sound effects, looked up by name
   TMusic Music{Platform.Audio};        // the background module
@@ -124,7 +124,7 @@ class TMForm : public TDXForm, public ISpriteHost {
   void OpenLink(const std::string& target);  // a .url file, a web address, or an existing file
   std::string WorldHighScorePage();          // the service's world table; empty without a service
 
-  // === owned by the shell helper (H6) ===
+  // === screens, message window, input events, text ===
   void CreateMenuBackground();  // MenuBackground: list 2, "SkyTile", 7 columns, 1 row
   void ShowMainMenu(int32_t intro, int32_t select, bool logosAndMusic);
   void MainMenuFrame(int32_t lagCount);
@@ -173,7 +173,7 @@ class TMForm : public TDXForm, public ISpriteHost {
   // The message window.
   void CloseDialog();
 
-  // === owned by the gameplay helper (H7) ===
+  // === gameplay ===
   void GameFrame(int32_t lagCount);
   void PollInput();
   void StartGame();  // builds a game and starts level 1
