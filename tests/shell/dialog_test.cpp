@@ -114,9 +114,14 @@ TEST_F(DialogTest, DuringPlayTheCloseButtonOpensTheExitWindowAndTheCursorShowsOn
   EXPECT_EQ(S().DialogKind, 0);
   EXPECT_EQ(S().CurrentScreen, 5);
   EXPECT_FALSE(Headless.Video.CursorVisible);
-  // During play nothing is selectable.
+  // During play nothing is selectable, and Enter does nothing, not even click.
   EXPECT_EQ(S().SelectedButton, 0);
   EXPECT_GT(S().FirstButton, S().LastButton);
+  const int clicks = ClickCount();
+  Tap(vk::Return);
+  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().CurrentScreen, 5);
+  EXPECT_EQ(ClickCount(), clicks);
 }
 
 TEST_F(DialogTest, TimedBannersLastTheirMillisecondsOfFrameSteps) {
@@ -312,6 +317,21 @@ TEST_F(DialogTest, YesAndNoInOneFrameDoNotAlsoConfirmTheNameEntry) {
   Frame();
   EXPECT_EQ(S().DialogKind, 8);
   EXPECT_EQ(Form->Saved.HighScores, before);
+}
+
+TEST_F(DialogTest, LinkButtonsOpenTheShortcutAndTheWorldPage) {
+  std::filesystem::create_directories("Data");
+  std::ofstream("Data/online.conf") << "host = scores.example.org\n";
+  std::ofstream("moregames.url") << "[InternetShortcut]\r\nURL=https://games.example.org/more\r\n";
+  SkipIntro();
+  Form->ClickButton(5);
+  EXPECT_EQ(S().CurrentScreen, 1);
+  Form->ClickButton(3);
+  ASSERT_EQ(S().CurrentScreen, 3);
+  Form->ClickButton(2);
+  EXPECT_EQ(S().CurrentScreen, 3);
+  EXPECT_EQ(Shell.Opened, (std::vector<std::string>{"https://games.example.org/more",
+                                                    "http://scores.example.org/cgi/version.pl?prg=Orvanta&show&type=0"}));
 }
 
 TEST_F(DialogTest, ClearingTheTableAsksAndRestoresTheDefaultTable) {
