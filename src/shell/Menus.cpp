@@ -131,9 +131,13 @@ void TMForm::ShowMainMenu(int32_t intro, int32_t select, bool logosAndMusic) {
   CreateButtons(*this, kMainMenuButtons);
   if (s.IntroPhase == 1) {
     // Built transparent: the first frame draws nothing of the menu.
-    if (s.UpperLogo) s.UpperLogo->AlphaEnabled = true, s.UpperLogo->Alpha = 0;
-    for (int32_t i = 0; i <= 6; ++i)
-      if (TMyImageSprite* b = s.MenuButtons[size_t(i)]) b->AlphaEnabled = true, b->Alpha = 0;
+    auto transparent = [](TMyImageSprite* sprite) {
+      if (!sprite) return;
+      sprite->AlphaEnabled = true;
+      sprite->Alpha = 0;
+    };
+    transparent(s.UpperLogo);
+    for (int32_t i = 0; i <= 6; ++i) transparent(s.MenuButtons[size_t(i)]);
   }
 }
 
@@ -211,8 +215,8 @@ void TMForm::OptionsFrame(int32_t lagCount) {
   }
   if (s.EscPressed) ClickButton(escTarget);
   MDXSpriteEngine.Move(lagCount);
-  // Esc may have left the screen; the rest belongs to the options screen only.
-  if (s.CurrentScreen != 2) return;
+  // Drawn even when Esc has just left the screen: this frame's sprites were
+  // drawn before the teardown, so the frame still shows the options screen.
   DrawOptions();
   if (s.TextCursor) s.TextCursor->X = 291 + TextWidthOf(Saved.OptionsText);
 }
@@ -254,7 +258,7 @@ void TMForm::HighScoresFrame(int32_t lagCount) {
   if (s.DownPressed) StepUpTo(s.SelectedButton, s.LastButton, 1);
   if (s.EscPressed) ClickButton(3);
   MDXSpriteEngine.Move(lagCount);
-  if (s.CurrentScreen == 3) DrawHighScoreTable();
+  DrawHighScoreTable();  // as for the options, also in the frame that leaves
 }
 
 void TMForm::LeaveHighScores() {
