@@ -64,6 +64,9 @@ void TMForm::ShowDialog(uint8_t kind) {
   if (kind == 8) {
     s.TextCursor = new TMyCursor(engine, 1, "Cursor", 220, 374, 15, 500);
     s.TextCursor->Blinking = true;
+    // A player who was holding fire when the game ended must not type spaces
+    // into the name by the key's auto-repeat; Space types again once released.
+    s.FireSpaceHeld = s.SpaceHeld;
   }
   s.SendStarted = false;
 }

@@ -16,12 +16,13 @@ void TMForm::FormKeyDown(int key, uint8_t shift) {
 
 void TMForm::FormKeyUp(int key, uint8_t) {
   if (key == vk::Control) Screen.CtrlHeld = false;
-  if (key == vk::Space) Screen.SpaceHeld = false;
+  if (key == vk::Space) Screen.SpaceHeld = Screen.FireSpaceHeld = false;
 }
 
 void TMForm::FormKeyPress(char key) {
   if (Screen.CurrentScreen == 2 && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
-  if (Screen.DialogKind == 8) EditName(Screen.EntryName, key, Canvas, 10);
+  if (Screen.DialogKind == 8 && !(key == ' ' && Screen.FireSpaceHeld))
+    EditName(Screen.EntryName, key, Canvas, 10);
   if (key == 13) ClickButton(Screen.SelectedButton);
 }
 

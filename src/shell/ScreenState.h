@@ -48,6 +48,7 @@ struct TScreenState {
   int32_t DialogCountdown = 0;             // ms left for the level banner (6) and game over (7)
   bool SendStarted = false;                // kind 10 has shown its first frame
   std::string EntryName;                   // Windows-1251; kept between games
+  bool FireSpaceHeld = false;  // Space was held (as fire) when the name entry opened and still is
   TMyCursor* TextCursor = nullptr;         // name entry's and options' blinking cursor
 
   // Menu screens.

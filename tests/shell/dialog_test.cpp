@@ -277,6 +277,26 @@ TEST_F(DialogTest, NameEntryStoresAnEmptyNameAndTiesRankBelow) {
   }
 }
 
+TEST_F(DialogTest, FireHeldIntoTheNameEntryTypesNoSpacesUntilReleased) {
+  StartGameAndSkipBanner();
+  Headless.PressKey(vk::Space);  // the player is firing when the game ends
+  Frame();
+  LeaveGameWithScore(5000);
+  ASSERT_EQ(S().DialogKind, 8);
+  // The held key's auto-repeat delivers spaces.
+  for (int i = 0; i < 20; ++i) {
+    Headless.PressKey(vk::Space);
+    Headless.TypeText(" ");
+    Frame();
+  }
+  Type("Al");
+  EXPECT_EQ(S().EntryName, "Al");
+  Headless.ReleaseKey(vk::Space);
+  Frame();
+  Type(" B");  // a space typed on purpose counts
+  EXPECT_EQ(S().EntryName, "Al B");
+}
+
 TEST_F(DialogTest, TheTypedNameIsKeptForTheNextGame) {
   StartGameAndSkipBanner();
   LeaveGameWithScore(4000);
