@@ -244,5 +244,30 @@ TEST_F(FullGameTest, SpawnersRestWhileAWindowIsOpen) {
   EXPECT_EQ(g.MonsterTimer, paused[1] + 2 * f.FrameStepMs());
 }
 
+// The spawn timers count from the last creation, across games: leaving a game
+// and starting the next does not reset them.
+TEST_F(FullGameTest, SpawnTimersCarryOverIntoTheNextGame) {
+  TMForm& f = *Form;
+  const TGameState& g = f.Game;
+  Frame();
+  Tap(vk::Return);
+  while (f.Screen.DialogKind == 6) Frame();
+  for (int i = 0; i < 40; ++i) Frame();
+  Tap(vk::Escape);
+  ASSERT_EQ(f.Screen.DialogKind, 2);
+  const int32_t timers[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
+  EXPECT_GT(timers[0], 0);
+  Tap(vk::Letter('Y'));
+  ASSERT_EQ(f.Screen.CurrentScreen, 1);  // no score to enter: back to the menu
+  while (f.Screen.SelectedButton != 1) Tap(vk::Up);
+  Tap(vk::Return);
+  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  EXPECT_EQ(g.TurretTimer, timers[0]);
+  EXPECT_EQ(g.MonsterTimer, timers[1]);
+  EXPECT_EQ(g.PickupTimer, timers[2]);
+  EXPECT_EQ(g.Level, 1);
+  EXPECT_EQ(g.KillsLeft, 10);
+}
+
 }  // namespace
 }  // namespace selvira::testing
