@@ -102,8 +102,8 @@ max_grey() {
 diff_pct() {
   local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 n
   n=$(compare -metric AE -fuzz 12% "$work/$a.png[${w}x${h}+${x}+${y}]" "$work/$b.png[${w}x${h}+${x}+${y}]" null: 2>&1 || true)
-  n=${n%% *}
-  echo $(( ${n%.*} * 100 / (w * h) ))
+  # ImageMagick may print the count as 1.2e+05.
+  awk -v n="${n%% *}" -v a="$((w * h))" 'BEGIN { printf "%d\n", n * 100 / a }'
 }
 brightness() { local r g b; read -r r g b < <(mean_rgb "$@"); echo $(( (r + g + b) / 3 )); }
 

@@ -1,7 +1,8 @@
 // A long unattended run of the whole program on the headless machine: the
 // autopilot plays game after game from the real data (pictures, sounds, fonts),
-// through the menus, the pause window, game over, the name entry, the offer to
-// send and the high-score screen, for SELVIRA_SOAK_FRAMES frames (200000 by
+// through the menus, the pause window, game over or leaving with Esc and Yes
+// (a game lasts at most 15000 frames), the name entry, the offer to send and
+// the high-score screen, for SELVIRA_SOAK_FRAMES frames (200000 by
 // default). Meant for the sanitizer build: any memory or undefined-behaviour
 // error stops it. Along the way the sprite tree stays under a fixed ceiling and
 // the resident memory stays flat once the first game is over.
@@ -27,6 +28,8 @@
 // Under AddressSanitizer keep the freed-memory quarantine small, so that it
 // fills within the first game and does not read as growth afterwards.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+// fontconfig keeps its configuration and caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace selvira {
 namespace {
@@ -119,19 +122,20 @@ class TSoak {
 
   // One frame of 16 or 17 ms (60 Hz on average), the way the message loop runs it.
   void Frame() {
-    ReleaseTapped();
     Headless.Clock.Advance(Frames % 3 == 2 ? 16 : 17);
     Form->PumpFrame();
     ++Frames;
+    if (Quiet_ > 0) --Quiet_;
+    if (Tapped_ != 0) {
+      Headless.ReleaseKey(Tapped_);
+      Tapped_ = 0;
+      Quiet_ = 1;  // a frame with the key up, so the next press is a new edge
+    }
   }
-  // A key pressed in this frame and released before the next.
+  // A key held for one frame: the frame's input poll sees it go down.
   void Tap(int key) {
     Headless.PressKey(key);
     Tapped_ = key;
-  }
-  void ReleaseTapped() {
-    if (Tapped_ != 0) Headless.ReleaseKey(Tapped_);
-    Tapped_ = 0;
   }
   void HoldOnly(const TPilotControls& c) {
     const std::pair<int, bool> keys[] = {
@@ -150,16 +154,26 @@ class TSoak {
     const TScreenState& s = Form->Screen;
     if (s.CurrentScreen == 5 && s.DialogKind == 0) {
       HoldOnly(Pilot.Decide(*Form));
-      // Now and then a pause of half a second.
-      if (++PlayFrames_ % 4000 == 0) {
+      ++PlayFrames_;
+      if (PlayFrames_ >= kLongestGame) {
+        // The pilot survives for a long time: leave the game, Esc and Yes.
+        Tap(vk::Escape);
+        Leaving_ = true;
+      } else if (PlayFrames_ % 4000 == 0) {
+        // Now and then a pause of half a second.
         Tap(vk::Letter('P'));
         PauseLeft_ = 30;
       }
       return;
     }
+    if (s.CurrentScreen != 5) PlayFrames_ = 0;
     HoldOnly({});
-    if (Tapped_ != 0) return;  // one key at a time
+    if (Tapped_ != 0 || Quiet_ > 0) return;  // one key at a time
     switch (s.DialogKind) {
+      case 2:  // leave the game?
+        Tap(Leaving_ ? vk::Letter('Y') : vk::Letter('N'));
+        Leaving_ = false;
+        return;
       case 5:
         if (--PauseLeft_ <= 0) Tap(vk::Letter('P'));
         return;
@@ -201,8 +215,12 @@ class TSoak {
   int64_t Games = 0;
 
  private:
+  // Frames of play after which a game is left, so that a run holds many games.
+  static constexpr int64_t kLongestGame = 15000;
   int Tapped_ = 0;
+  int Quiet_ = 0;
   int64_t PlayFrames_ = 0;
+  bool Leaving_ = false;
   int PauseLeft_ = 0;
   bool Typed_ = false;
 };
