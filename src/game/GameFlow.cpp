@@ -212,9 +212,7 @@ void TMForm::StartGame() {
   TGameState& game = Game;
   Screen.CurrentScreen = 5;
   PlayScreenMusic();
-  HideMouseCursor();
-  // The ship is steered by relative mouse motion while the game runs.
-  if (Platform.Video) Platform.Video->SetRelativeMouse(true);
+  HideMouseCursor();  // also captures the pointer: relative motion steers the ship
   Game.MouseRelX = Game.MouseRelY = 0;
   Screen.FirstButton = 1;
   Screen.LastButton = 0;

@@ -441,6 +441,8 @@ void TSdlPlatform::Translate(const SDL_Event& sdl) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (sdl.type == SDL_KEYDOWN && size_t(sdl.key.keysym.scancode) < Tapped_.size())
+        Tapped_[size_t(sdl.key.keysym.scancode)] = true;
       const int key = VirtualKeyOf(sdl.key.keysym);
       if (key == 0) break;
       e.Kind = sdl.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
@@ -571,9 +573,16 @@ bool TSdlPlatform::KeyDown(int virtualKey) {
   if (!Started_ || virtualKey < 0 || virtualKey > 255) return false;
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
-  for (int s : KeyScancodes_[size_t(virtualKey)])
-    if (s != SDL_SCANCODE_UNKNOWN && s < count && state[s]) return true;
-  return false;
+  bool down = false;
+  for (int s : KeyScancodes_[size_t(virtualKey)]) {
+    if (s == SDL_SCANCODE_UNKNOWN) continue;
+    if (s < count && state[s]) down = true;
+    if (size_t(s) < Tapped_.size() && Tapped_[size_t(s)]) {
+      Tapped_[size_t(s)] = false;
+      down = true;
+    }
+  }
+  return down;
 }
 
 TJoystickState TSdlPlatform::Joystick() {

@@ -94,6 +94,9 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   std::deque<TEvent> Pending_;
   // Virtual-key code -> up to two scancodes.
   std::array<std::array<int, 2>, 256> KeyScancodes_{};
+  // Keys pressed since their state was last read: a tap shorter than one frame
+  // still reads as held once, so polled input never loses it.
+  std::array<bool, 512> Tapped_{};
   _SDL_Joystick* Joystick_ = nullptr;
   int32_t JoystickId_ = -1;
   void* HandCursor_ = nullptr;

@@ -117,12 +117,18 @@ int32_t TMForm::QueryRefreshRate() {
   return hz > 0 ? hz : kFallbackRefreshRate;
 }
 
+// The pointer is free and visible on menus and in Yes/No windows; during play
+// it is hidden and captured, and its relative motion steers the ship.
 void TMForm::ShowMouseCursor() {
-  if (Platform.Video) Platform.Video->SetCursorVisible(true);
+  if (!Platform.Video) return;
+  Platform.Video->SetRelativeMouse(false);
+  Platform.Video->SetCursorVisible(true);
 }
 
 void TMForm::HideMouseCursor() {
-  if (Platform.Video) Platform.Video->SetCursorVisible(false);
+  if (!Platform.Video) return;
+  Platform.Video->SetCursorVisible(false);
+  Platform.Video->SetRelativeMouse(Screen.CurrentScreen == 5);
 }
 
 void TMForm::MDXTimerTimer(int32_t lagCount) {

@@ -131,6 +131,18 @@ TEST_F(FlowTest, HeldKeyGivesOneEdgeAndEscWinsOverPause) {
   EXPECT_EQ(Form.Screen.DialogKind, 2);
 }
 
+TEST_F(FlowTest, YesNoWindowsFreeThePointerAndClosingThemCapturesItAgain) {
+  LoadWindowPictures();
+  StartPlaying();
+  ASSERT_TRUE(Headless.Video.RelativeMouse);
+  Form.ShowDialog(2);  // exit to the menu: answered with the pointer too
+  EXPECT_FALSE(Headless.Video.RelativeMouse);
+  EXPECT_TRUE(Headless.Video.CursorVisible);
+  Form.CloseDialog();  // "No": back to play
+  EXPECT_TRUE(Headless.Video.RelativeMouse);
+  EXPECT_FALSE(Headless.Video.CursorVisible);
+}
+
 TEST_F(FlowTest, PauseKeyOpensThePauseWindowAndStopsTheGame) {
   StartPlaying();
   Headless.Input.Keys[size_t(vk::Letter('P'))] = true;
