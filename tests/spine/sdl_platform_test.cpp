@@ -105,6 +105,15 @@ TEST_F(SdlPlatformTest, KeysGiveVirtualKeyCodesAndTheControlCharactersTheyType) 
   EXPECT_EQ(up[0].Key, vk::Space);
 }
 
+TEST_F(SdlPlatformTest, AKeyTappedBetweenTwoReadsReadsAsHeldOnce) {
+  PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+  PushKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, 0, false);
+  Drain();  // pressed and released before the frame polls the keys
+  EXPECT_TRUE(sdl.KeyDown(vk::Escape));
+  EXPECT_FALSE(sdl.KeyDown(vk::Escape));  // one frame only
+  EXPECT_FALSE(sdl.KeyDown(vk::Space));
+}
+
 TEST_F(SdlPlatformTest, TypedTextArrivesInWindows1251AndOtherCharactersAreRefused) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;

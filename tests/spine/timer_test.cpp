@@ -63,7 +63,9 @@ TEST_F(TimerFixture, FramesPerSecondIsZeroInTheFirstSecondThenChangesAtMostOnceP
   // 10 ms frames for 2.5 s, then 25 ms frames for 2.5 s.
   for (int i = 0; i < 500; ++i) {
     TickAfter(i < 250 ? 10 : 25);
-    if (clock.Now < 1000) EXPECT_EQ(timer.FramesPerSecond(), 0) << "at " << clock.Now;
+    if (clock.Now < 1000) {
+      EXPECT_EQ(timer.FramesPerSecond(), 0) << "at " << clock.Now;
+    }
     if (timer.FramesPerSecond() != last) {
       changeTimes.push_back(clock.Now);
       last = timer.FramesPerSecond();
