@@ -55,15 +55,15 @@ struct TSdlFonts::TImpl {
   // scale a stand-in face so texts keep fitting where the original face was
   // narrower), and whether the face is lighter or more upright than asked
   // (then SDL_ttf emboldens or slants it itself).
-  bool Match(const TFontSpec& font, std::string& file, int& index, int& sizePt, bool& fakeBold,
+  bool Match(const TFontSpec& wanted, std::string& file, int& index, int& sizePt, bool& fakeBold,
              bool& fakeItalic) {
     if (!Config) return false;
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.Family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, font.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.Family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, wanted.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, wanted.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcPatternAddDouble(pattern, FC_SIZE, double(font.SizePt));
+    FcPatternAddDouble(pattern, FC_SIZE, double(wanted.SizePt));
     FcConfigSubstitute(Config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -78,31 +78,31 @@ struct TSdlFonts::TImpl {
       FcPatternGetInteger(match, FC_INDEX, 0, &idx);
       FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
       FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-      double size = font.SizePt;
+      double size = wanted.SizePt;
       FcPatternGetDouble(match, FC_SIZE, 0, &size);
       sizePt = std::max(1, int(size + 0.5));
       index = idx;
-      fakeBold = font.Bold && weight < FC_WEIGHT_DEMIBOLD;
-      fakeItalic = font.Italic && slant == FC_SLANT_ROMAN;
+      fakeBold = wanted.Bold && weight < FC_WEIGHT_DEMIBOLD;
+      fakeItalic = wanted.Italic && slant == FC_SLANT_ROMAN;
     }
     FcPatternDestroy(match);
     return ok;
   }
 
-  TTF_Font* Font(const TFontSpec& font) {
-    const std::string key = SpecKey(font);
+  TTF_Font* Font(const TFontSpec& wanted) {
+    const std::string key = SpecKey(wanted);
     if (auto it = Fonts.find(key); it != Fonts.end()) return it->second;
     TTF_Font* font = nullptr;
     std::string file;
-    int index = 0, sizePt = font.SizePt;
+    int index = 0, sizePt = wanted.SizePt;
     bool fakeBold = false, fakeItalic = false;
-    if (TtfReady && font.SizePt > 0 && Match(font, file, index, sizePt, fakeBold, fakeItalic)) {
+    if (TtfReady && wanted.SizePt > 0 && Match(wanted, file, index, sizePt, fakeBold, fakeItalic)) {
       font = TTF_OpenFontIndexDPI(file.c_str(), sizePt, index, 96, 96);
       if (font) {
         int style = TTF_STYLE_NORMAL;
         if (fakeBold) style |= TTF_STYLE_BOLD;
         if (fakeItalic) style |= TTF_STYLE_ITALIC;
-        if (font.Underline) style |= TTF_STYLE_UNDERLINE;
+        if (wanted.Underline) style |= TTF_STYLE_UNDERLINE;
         TTF_SetFontStyle(font, style);
       }
     }
@@ -111,8 +111,8 @@ struct TSdlFonts::TImpl {
     return font;
   }
 
-  const TRendered* Render(const TFontSpec& font, uint32_t rgb, std::string_view text) {
-    std::string key = SpecKey(font);
+  const TRendered* Render(const TFontSpec& wanted, uint32_t rgb, std::string_view text) {
+    std::string key = SpecKey(wanted);
     key += '\x1f';
     key += std::to_string(rgb);
     key += '\x1f';
@@ -121,7 +121,7 @@ struct TSdlFonts::TImpl {
       Lru.splice(Lru.begin(), Lru, it->second);
       return &it->second->second;
     }
-    TTF_Font* font = Font(font);
+    TTF_Font* font = Font(wanted);
     if (!font || text.empty()) return nullptr;
     const std::string utf8 = Cp1251ToUtf8(text);
     const SDL_Color color{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 255};
