@@ -1,5 +1,7 @@
 #include "platform/SdlPlatform.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -171,7 +173,22 @@ bool TSdlPlatform::CreateWindow(bool fullScreen) {
   return true;
 }
 
+namespace {
+// Without a graphics device node no hardware renderer can exist, and probing
+// one would load a software OpenGL stack (tens of megabytes, a slower start)
+// only to throw it away again.
+bool HasGraphicsDevice() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool TSdlPlatform::CreatePresenter(bool fullScreen) {
+  if (!SoftwareOnly_ && !HasGraphicsDevice()) SoftwareOnly_ = true;
   if (!SoftwareOnly_) {
     Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (Renderer_ && RendererIsSoftware(Renderer_)) {
