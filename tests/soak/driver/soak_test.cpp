@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <malloc.h>
+
 #include "game/Autopilot.h"
 #include "platform/Headless.h"
 #include "platform/HeadlessHttp.h"
@@ -25,9 +27,10 @@
 #include "platform/SdlFonts.h"
 #include "shell/MForm.h"
 
-// Under AddressSanitizer keep the freed-memory quarantine small, so that it
-// fills within the first game and does not read as growth afterwards.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+// Under AddressSanitizer keep the freed-memory quarantine small: it fills over
+// the first games and reads as resident growth until it is full.
+constexpr size_t kQuarantineMiB = 8;
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=8"; }
 // fontconfig keeps its configuration and caches for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
@@ -61,6 +64,19 @@ class TQuietAudio final : public IAudio {
   int NextWave_ = 0, NextInstance_ = 0, NextMusic_ = 0;
   std::unordered_set<int> Playing_;
 };
+
+// Bytes the program holds on the heap now (freed blocks waiting in the
+// sanitizer's quarantine not counted).
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
 
 size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");
@@ -118,6 +134,13 @@ class TSoak {
     f.CreateMenuBackground();
     f.ShowMainMenu(1, 1, true);
     f.MDXTimer.Loaded();
+    // The text cache keeps the last 512 rendered strings. Fill it with strings
+    // like the game's (numbers in every font preset), so that its filling up
+    // over the first games does not read as growth.
+    for (int i = 0; i < 1200; ++i) {
+      f.SetFont(1 + i % 11);
+      f.DrawText(std::to_string(100000 + 37 * i), 10, 10);
+    }
   }
 
   // One frame of 16 or 17 ms (60 Hz on average), the way the message loop runs it.
@@ -237,12 +260,18 @@ TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
   // (flames, flashes, a shield), the ship and its icons, the HUD, the sky and
   // hills, the menu or the message window: far below this, whatever happens.
   constexpr int32_t kSpriteCeiling = 300;
-  // Growth of the resident set allowed after the first game (allocator noise).
+  // Growth allowed after the first game: of the heap in use (nothing may pile
+  // up), and of the resident set (allocator noise, and the quarantine filling).
+  constexpr size_t kHeapGrowthAllowed = size_t(2) << 20;
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr size_t kGrowthAllowed = (size_t(6) + kQuarantineMiB) << 20;
+#else
   constexpr size_t kGrowthAllowed = size_t(6) << 20;
+#endif
 
   const int64_t wanted = FramesWanted();
   int32_t maxSprites = 0, maxLevel = 0;
-  size_t baseline = 0, peak = 0;
+  size_t baseline = 0, peak = 0, heapBaseline = 0, heapPeak = 0;
   bool inGame = false;
   while (soak.Frames < wanted) {
     soak.Drive();
@@ -256,9 +285,13 @@ TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
       // A game is over and the menus are back.
       ++soak.Games;
       soak.Http.Requests.clear();
-      const size_t rss = ResidentBytes();
-      if (baseline == 0) baseline = rss;
+      const size_t rss = ResidentBytes(), heap = HeapInUse();
+      if (baseline == 0) baseline = rss, heapBaseline = heap;
       peak = std::max(peak, rss);
+      heapPeak = std::max(heapPeak, heap);
+      ASSERT_LE(heap, heapBaseline + kHeapGrowthAllowed)
+          << "the heap in use grew from " << heapBaseline / 1024 << " KiB after the first game to " << heap / 1024
+          << " KiB after game " << soak.Games << " (frame " << soak.Frames << ")";
       ASSERT_LE(rss, baseline + kGrowthAllowed)
           << "resident memory grew from " << baseline / 1024 << " KiB after the first game to " << rss / 1024
           << " KiB after game " << soak.Games << " (frame " << soak.Frames << ")";
@@ -276,9 +309,10 @@ TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
   EXPECT_TRUE(fs::exists("Data/Save/hs"));
 
   std::printf("soak: %lld frames, %lld games, highest level %d, at most %d sprites (ceiling %d), "
-              "resident %zu KiB after the first game, at most %zu KiB later\n",
+              "resident %zu KiB after the first game, at most %zu KiB later; heap in use %zu KiB, at most "
+              "%zu KiB later\n",
               static_cast<long long>(soak.Frames), static_cast<long long>(soak.Games), maxLevel, maxSprites,
-              kSpriteCeiling, baseline / 1024, peak / 1024);
+              kSpriteCeiling, baseline / 1024, peak / 1024, heapBaseline / 1024, heapPeak / 1024);
   RecordProperty("games", int(soak.Games));
   RecordProperty("max_sprites", maxSprites);
 }
