@@ -141,21 +141,7 @@ void WriteSection(TSong& song, int index, const TSection& s) {
 }  // namespace
 
 xm::TModule ComposeMenuTheme() {
-  const int sections = int(std::size(kSections));
-  TSong song(kChannels, sections);
-  for (int i = 0; i < sections; ++i) WriteSection(song, i, kSections[i]);
-  song.JumpAfter(song.Rows() - 1, 1);  // back to the first verse, past the intro
-
-  xm::TModule m;
-  m.Name = "Selvira menu";
-  m.Channels = kChannels;
-  m.Speed = 6;
-  m.Bpm = 100;
-  m.RestartPosition = 1;
-  for (int i = 0; i < sections; ++i) m.Orders.push_back(uint8_t(i));
-  m.Patterns = song.TakePatterns();
-  m.Instruments = Instruments();
-  return m;
+  return ComposeLoopingModule("Selvira menu", kChannels, 100, kSections, WriteSection, Instruments);
 }
 
 }  // namespace selvira::assets::music

@@ -184,21 +184,7 @@ void WriteSection(TSong& song, int index, const TSection& s) {
 }  // namespace
 
 xm::TModule ComposeRaceTheme() {
-  const int sections = int(std::size(kSections));
-  TSong song(kChannels, sections);
-  for (int i = 0; i < sections; ++i) WriteSection(song, i, kSections[i]);
-  song.JumpAfter(song.Rows() - 1, 1);  // back to the first verse, past the intro
-
-  xm::TModule m;
-  m.Name = "Selvira race";
-  m.Channels = kChannels;
-  m.Speed = 6;
-  m.Bpm = 140;
-  m.RestartPosition = 1;
-  for (int i = 0; i < sections; ++i) m.Orders.push_back(uint8_t(i));
-  m.Patterns = song.TakePatterns();
-  m.Instruments = Instruments();
-  return m;
+  return ComposeLoopingModule("Selvira race", kChannels, 140, kSections, WriteSection, Instruments);
 }
 
 }  // namespace selvira::assets::music

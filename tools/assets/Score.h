@@ -2,6 +2,8 @@
 // Writing music into XM patterns: rows are counted from the start of the song
 // (pattern i holds rows 64·i .. 64·i + 63), so phrases may cross patterns.
 // Pitches are MIDI numbers (60 = middle C) and become pattern notes here.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,5 +62,27 @@ class TSong {
   int Channels_;
   std::vector<xm::TPattern> Patterns_;
 };
+
+// A module of one pattern a section, each written by `write(song, index, section)`, at speed 6:
+// it plays every section once, then jumps back to the second pattern (past the intro) and loops.
+template <class Section, std::size_t N, class Write, class MakeInstruments>
+xm::TModule ComposeLoopingModule(const char* name, int channels, int bpm, const Section (&sections)[N],
+                                 Write write, MakeInstruments instruments) {
+  const int count = int(N);
+  TSong song(channels, count);
+  for (int i = 0; i < count; ++i) write(song, i, sections[i]);
+  song.JumpAfter(song.Rows() - 1, 1);
+
+  xm::TModule m;
+  m.Name = name;
+  m.Channels = channels;
+  m.Speed = 6;
+  m.Bpm = bpm;
+  m.RestartPosition = 1;
+  for (int i = 0; i < count; ++i) m.Orders.push_back(uint8_t(i));
+  m.Patterns = song.TakePatterns();
+  m.Instruments = instruments();
+  return m;
+}
 
 }  // namespace selvira::assets::music
