@@ -11,20 +11,19 @@
 #include "platform/HeadlessHttp.h"
 #include "platform/HeadlessShell.h"
 #include "shell/MForm.h"
+#include "support/WorkDirTest.h"
 
 namespace selvira {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FormOnline : public ::testing::Test {
+class FormOnline : public WorkDirTest {
  protected:
+  FormOnline() : WorkDirTest("selvira-formonline") {}
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/selvira-formonline-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    WorkDirTest::SetUp();
+    if (HasFatalFailure()) return;
     fs::create_directories("Data");
     hp.Platform.Http = &http;
     hp.Platform.Shell = &shell;
@@ -32,10 +31,8 @@ class FormOnline : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    WorkDirTest::TearDown();
   }
-  fs::path old_, dir_;
   THeadlessPlatform hp;
   HeadlessHttp http;
   HeadlessShell shell;

@@ -14,6 +14,7 @@
 #include "online/Submit.h"
 #include "platform/HeadlessShell.h"
 #include "platform/SpawnShell.h"
+#include "support/WorkDirTest.h"
 
 namespace selvira {
 namespace {
@@ -21,24 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // Runs each test inside a fresh working directory, where the game looks for its files.
-class InWorkDir : public ::testing::Test {
+class InWorkDir : public WorkDirTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/selvira-links-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  InWorkDir() : WorkDirTest("selvira-links") {}
   static void Write(const fs::path& path, const std::string& text) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
-  fs::path old_, dir_;
 };
 
 using Links = InWorkDir;

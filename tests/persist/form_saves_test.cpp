@@ -8,32 +8,22 @@
 
 #include "platform/Headless.h"
 #include "shell/MForm.h"
+#include "support/WorkDirTest.h"
 
 namespace selvira {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FormSaves : public ::testing::Test {
+class FormSaves : public WorkDirTest {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/selvira-formsaves-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
+  FormSaves() : WorkDirTest("selvira-formsaves") {}
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
-  fs::path old_, dir_;
   THeadlessPlatform hp;
 };
 

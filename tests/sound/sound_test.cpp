@@ -16,6 +16,7 @@
 #include "platform/Headless.h"
 #include "platform/HeadlessAudio.h"
 #include "shell/MForm.h"
+#include "support/WorkDirTest.h"
 
 namespace selvira {
 namespace {
@@ -39,21 +40,14 @@ std::vector<TWaveItemDesc> GameSounds() {
 }
 
 // Each test runs in its own working directory holding Data/Res/Sounds.dxw.
-class SoundDir : public ::testing::Test {
+class SoundDir : public WorkDirTest {
  protected:
+  SoundDir() : WorkDirTest("selvira-sound") {}
   void SetUp() override {
-    old_ = fs::current_path();
-    char tmpl[] = "/tmp/selvira-sound-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    fs::current_path(dir_);
+    WorkDirTest::SetUp();
+    if (HasFatalFailure()) return;
     SaveBytes("Data/Res/Sounds.dxw", WriteWaveArchive(GameSounds()));
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  fs::path old_, dir_;
   HeadlessAudio audio;
 };
 
