@@ -30,6 +30,18 @@ bool OffField(const TSprite& s) {
   return s.X > 1400 || s.X + s.Width < -20 || s.Y < -20 || s.Y + s.Height > 680;
 }
 
+// Takes out, through the registry's own remove operation, every object for which `gone` holds,
+// in slot order.
+template <class T, int32_t N, class Gone>
+void RemoveWhere(TMForm& form, const TRegistry<T, N>& reg, void (*remove)(TMForm&, int32_t), Gone gone) {
+  for (int32_t s = 1; s <= N; ++s)
+    if (T* object = reg.At(s); object && gone(*object)) remove(form, s);
+}
+
+constexpr auto kEvery = [](const TSprite&) { return true; };
+// Out of the field or no longer shown.
+constexpr auto kLeftOrHidden = [](const TSprite& s) { return OffField(s) || !s.Visible; };
+
 }  // namespace
 
 bool CountDownMs(int32_t& value, int32_t step) {
@@ -103,10 +115,7 @@ void RemoveBullet(TMForm& form, int32_t slot) {
   bullet->Kill();
 }
 
-void RemoveAllBullets(TMForm& form) {
-  for (int32_t s = 1; s <= form.Game.Bullets.Size; ++s)
-    if (form.Game.Bullets.Used(s)) RemoveBullet(form, s);
-}
+void RemoveAllBullets(TMForm& form) { RemoveWhere(form, form.Game.Bullets, RemoveBullet, kEvery); }
 
 void RemovePlayerBeams(TMForm& form) {
   for (int32_t s = 1; s <= form.Game.Bullets.Size; ++s)
@@ -129,10 +138,7 @@ void RemoveTurret(TMForm& form, int32_t slot) {
   turret->Kill();
 }
 
-void RemoveAllTurrets(TMForm& form) {
-  for (int32_t s = 1; s <= form.Game.Turrets.Size; ++s)
-    if (form.Game.Turrets.Used(s)) RemoveTurret(form, s);
-}
+void RemoveAllTurrets(TMForm& form) { RemoveWhere(form, form.Game.Turrets, RemoveTurret, kEvery); }
 
 void AddMonster(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind) {
   auto& reg = form.Game.Monsters;
@@ -158,10 +164,7 @@ void RemoveMonster(TMForm& form, int32_t slot) {
   craft->Kill();
 }
 
-void RemoveAllMonsters(TMForm& form) {
-  for (int32_t s = 1; s <= form.Game.Monsters.Size; ++s)
-    if (form.Game.Monsters.Used(s)) RemoveMonster(form, s);
-}
+void RemoveAllMonsters(TMForm& form) { RemoveWhere(form, form.Game.Monsters, RemoveMonster, kEvery); }
 
 void AddPickup(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind) {
   auto& reg = form.Game.Pickups;
@@ -178,21 +181,14 @@ void RemovePickup(TMForm& form, int32_t slot) {
   bonus->Kill();
 }
 
-void RemoveAllPickups(TMForm& form) {
-  for (int32_t s = 1; s <= form.Game.Pickups.Size; ++s)
-    if (form.Game.Pickups.Used(s)) RemovePickup(form, s);
-}
+void RemoveAllPickups(TMForm& form) { RemoveWhere(form, form.Game.Pickups, RemovePickup, kEvery); }
 
 void SweepRegistries(TMForm& form) {
   TGameState& game = form.Game;
-  for (int32_t s = 1; s <= game.Bullets.Size; ++s)
-    if (TBullet* b = game.Bullets.At(s); b && (OffField(*b) || !b->Visible)) RemoveBullet(form, s);
-  for (int32_t s = 1; s <= game.Turrets.Size; ++s)
-    if (TGroundGun* t = game.Turrets.At(s); t && (OffField(*t) || !t->Visible)) RemoveTurret(form, s);
-  for (int32_t s = 1; s <= game.Monsters.Size; ++s)
-    if (TMonster* m = game.Monsters.At(s); m && (OffField(*m) || !m->Visible)) RemoveMonster(form, s);
-  for (int32_t s = 1; s <= game.Pickups.Size; ++s)
-    if (TBonus* p = game.Pickups.At(s); p && (OffField(*p) || p->PickedUp)) RemovePickup(form, s);
+  RemoveWhere(form, game.Bullets, RemoveBullet, kLeftOrHidden);
+  RemoveWhere(form, game.Turrets, RemoveTurret, kLeftOrHidden);
+  RemoveWhere(form, game.Monsters, RemoveMonster, kLeftOrHidden);
+  RemoveWhere(form, game.Pickups, RemovePickup, [](const TBonus& p) { return OffField(p) || p.PickedUp; });
 }
 
 void ClearLevel(TMForm& form) {
