@@ -41,12 +41,7 @@ THeadlessPlatform::THeadlessPlatform() {
 void THeadlessPlatform::PressKey(int key, uint8_t shift) {
   const bool repeat = key >= 0 && key < 256 && Input.Keys[size_t(key)];
   if (key >= 0 && key < 256) Input.Keys[size_t(key)] = true;
-  TEvent e;
-  e.Kind = TEventKind::KeyDown;
-  e.Key = key;
-  e.Shift = shift;
-  e.Repeat = repeat;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::KeyDown, .Key = key, .Shift = shift, .Repeat = repeat});
   if (shift & ssAlt) return;
   char typed = 0;
   switch (key) {
@@ -56,78 +51,42 @@ void THeadlessPlatform::PressKey(int key, uint8_t shift) {
     case vk::Tab: typed = 9; break;
     default: break;
   }
-  if (typed != 0) {
-    TEvent c;
-    c.Kind = TEventKind::Char;
-    c.Char = typed;
-    Events.Push(c);
-  }
+  if (typed != 0) Events.Push({.Kind = TEventKind::Char, .Char = typed});
 }
 
 void THeadlessPlatform::ReleaseKey(int key, uint8_t shift) {
   if (key >= 0 && key < 256) Input.Keys[size_t(key)] = false;
-  TEvent e;
-  e.Kind = TEventKind::KeyUp;
-  e.Key = key;
-  e.Shift = shift;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::KeyUp, .Key = key, .Shift = shift});
 }
 
 void THeadlessPlatform::TypeText(std::string_view cp1251) {
-  for (char ch : cp1251) {
-    if (ch == 0) continue;
-    TEvent e;
-    e.Kind = TEventKind::Char;
-    e.Char = ch;
-    Events.Push(e);
-  }
+  for (char ch : cp1251)
+    if (ch != 0) Events.Push({.Kind = TEventKind::Char, .Char = ch});
 }
 
 void THeadlessPlatform::MoveMouse(int x, int y, int relX, int relY) {
-  TEvent e;
-  e.Kind = TEventKind::MouseMove;
-  e.X = x;
-  e.Y = y;
-  e.RelX = relX;
-  e.RelY = relY;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::MouseMove, .X = x, .Y = y, .RelX = relX, .RelY = relY});
 }
 
 void THeadlessPlatform::MouseDown(int x, int y, TMouseButton button) {
-  TEvent e;
-  e.Kind = TEventKind::MouseDown;
-  e.Button = button;
-  e.X = x;
-  e.Y = y;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::MouseDown, .Button = button, .X = x, .Y = y});
 }
 
 void THeadlessPlatform::MouseUp(int x, int y, TMouseButton button) {
-  TEvent e;
-  e.Kind = TEventKind::MouseUp;
-  e.Button = button;
-  e.X = x;
-  e.Y = y;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::MouseUp, .Button = button, .X = x, .Y = y});
 }
 
 void THeadlessPlatform::SetFocus(bool focused) {
   Video.Focused = focused;
-  TEvent e;
-  e.Kind = focused ? TEventKind::FocusGained : TEventKind::FocusLost;
-  Events.Push(e);
+  Events.Push({.Kind = focused ? TEventKind::FocusGained : TEventKind::FocusLost});
 }
 
 void THeadlessPlatform::RequestClose() {
-  TEvent e;
-  e.Kind = TEventKind::CloseRequested;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::CloseRequested});
 }
 
 void THeadlessPlatform::RequestTerminate() {
-  TEvent e;
-  e.Kind = TEventKind::Terminate;
-  Events.Push(e);
+  Events.Push({.Kind = TEventKind::Terminate});
 }
 
 bool WritePng(const TSurface& surface, const std::string& path) {
