@@ -38,6 +38,24 @@ const TDialogTexts& Texts() {
   return texts;
 }
 
+// The end of a game: name entry for a score that makes the table, else the menu.
+void EndGame(TMForm& form) {
+  if (form.Saved.ScoreQualifies(form.Game.Score)) {
+    form.ShowDialog(8);
+  } else {
+    form.LeaveGame();
+    form.ShowMainMenu(0, 3, true);
+  }
+}
+
+// From the game straight to the high-score table, the menu behind it.
+void GameToHighScores(TMForm& form) {
+  form.LeaveGame();
+  form.ShowMainMenu(0, 3, true);
+  form.LeaveMainMenu(false);
+  form.ShowHighScores();
+}
+
 }  // namespace
 
 void TMForm::ShowDialog(uint8_t kind) {
@@ -148,12 +166,7 @@ void TMForm::DialogFrame(int32_t lagCount) {
       DrawText(t.GameOver, 400, 300, true, true);
       if (!CountDown(s.DialogCountdown, 0, FrameStepMs())) {
         CloseDialog();
-        if (Saved.ScoreQualifies(Game.Score)) {
-          ShowDialog(8);
-        } else {
-          LeaveGame();
-          ShowMainMenu(0, 3, true);
-        }
+        EndGame(*this);
       }
       break;
     case 8:
@@ -180,10 +193,7 @@ void TMForm::DialogFrame(int32_t lagCount) {
         // Blocks this frame until the reply or the time-out; failures are swallowed.
         SubmitScore();
         CloseDialog();
-        LeaveGame();
-        ShowMainMenu(0, 3, true);
-        LeaveMainMenu(false);
-        ShowHighScores();
+        GameToHighScores(*this);
       } else {
         s.SendStarted = true;  // the window is drawn once before the wait
       }
@@ -221,12 +231,7 @@ void TMForm::ButtonClick() {
       case 2:
         if (b == kYes) {
           CloseDialog();
-          if (Saved.ScoreQualifies(Game.Score)) {
-            ShowDialog(8);
-          } else {
-            LeaveGame();
-            ShowMainMenu(0, 3, true);
-          }
+          EndGame(*this);
         } else if (b == kNo) {
           CloseDialog();
         }
@@ -251,10 +256,7 @@ void TMForm::ButtonClick() {
           ShowDialog(10);
         } else if (b == kNo) {
           CloseDialog();
-          LeaveGame();
-          ShowMainMenu(0, 3, true);
-          LeaveMainMenu(false);
-          ShowHighScores();
+          GameToHighScores(*this);
         }
         break;
       default:  // 5, 6, 7, 10: no buttons
