@@ -61,9 +61,7 @@ void PlayerBody(TCanvas& c, bool bellyLit) {
     cairo_line_to(p, 12, 12.5);
     cairo_close_path(p);
   }, 3.5, 12.5, kSilver, 1, 14);
-  SetSource(cr, Hex(0x2f6fd0));
-  cairo_rectangle(cr, 22, 6, 20, 2);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x2f6fd0), 22, 6, 20, 2);
   Lamp(c, 52, 8.2, 1.3, Hex(0xff3030), 0.6);
   // Swept strut joining the pod to the fuselage.
   Hull(c, [](cairo_t* p) { Poly(p, {{16, 16}, {22, 10.5}, {40, 10.5}, {50, 16}}); }, 10.5, 16,
@@ -89,9 +87,7 @@ void PlayerBody(TCanvas& c, bool bellyLit) {
   SetSource(cr, Hex(0x2f6fd0, 0.9));
   Poly(cr, {{12, 20}, {92, 20.5}, {100, 22.5}, {92, 24}, {12, 23}});
   cairo_fill(cr);
-  SetSource(cr, Hex(0x9ad4ff, 0.8));
-  cairo_rectangle(cr, 14, 20, 76, 0.8);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x9ad4ff, 0.8), 14, 20, 76, 0.8);
   SetLinear(cr, 0, 24, 0, 30, {{0, Hex(0x101828, 0.0)}, {1, Hex(0x101828, 0.55)}});
   cairo_rectangle(cr, 0, 24, 108, 8);
   cairo_fill(cr);
@@ -137,9 +133,7 @@ TCanvas DrawPlayer(int pattern) {
   Nozzle(c, 10, 8, 4.2, -1, Hex(0xff8a30));
   Nozzle(c, 10, 19.5, 5, -1, Hex(0xff8a30));
   Hull(c, [](cairo_t* p) { RoundedRect(p, 90, 20.5, 18, 3.5, 1.2); }, 20.5, 24, kGunmetal, 0.8, 16);
-  SetSource(cr, Hex(0xffe0a0));
-  cairo_rectangle(cr, 106, 21, 2, 2);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0xffe0a0), 106, 21, 2, 2);
   return c;
 }
 
@@ -260,9 +254,7 @@ TCanvas DrawUfo() {
   cairo_new_path(cr);
   rim(cr);
   cairo_clip(cr);
-  SetSource(cr, Hex(0x1a1e26, 0.8));
-  cairo_rectangle(cr, 0, 33, 96, 2);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x1a1e26, 0.8), 0, 33, 96, 2);
   cairo_restore(cr);
   for (int i = 0; i < 7; ++i) {
     const double a = M_PI * (0.12 + 0.76 * i / 6.0);
@@ -361,9 +353,7 @@ TCanvas DrawTruck() {
     Poly(cr, {{x, 46}, {x + 6, 46}, {x + 12, 38}, {x + 6, 38}});
     cairo_fill(cr);
   }
-  SetSource(cr, Hex(0x000000, 0.25));
-  cairo_rectangle(cr, 0, 62, 172, 12);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x000000, 0.25), 0, 62, 172, 12);
   cairo_restore(cr);
   for (double x : {40.0, 70.0, 130.0}) Seam(cr, x, 22, x, 71);
   Seam(cr, 6, 54, 160, 54);
@@ -377,12 +367,8 @@ TCanvas DrawTruck() {
   for (int i = 0; i < 5; ++i) Lamp(c, 102 + i * 8.5, 66.5, 1.1, Hex(0xffc040), 0.5);
   // Portholes along the hull and a bow lamp.
   for (int i = 0; i < 7; ++i) {
-    SetSource(cr, Hex(0x0a0e12));
-    cairo_rectangle(cr, 44 + i * 12, 28, 6, 5);
-    cairo_fill(cr);
-    SetSource(cr, Hex(0x70d0ff, 0.9));
-    cairo_rectangle(cr, 45 + i * 12, 29, 4, 3);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x0a0e12), 44 + i * 12, 28, 6, 5);
+    FillRect(cr, Hex(0x70d0ff, 0.9), 45 + i * 12, 29, 4, 3);
   }
   Lamp(c, 9, 44, 2, Hex(0xff4030), 0.8);
   return c;
@@ -397,9 +383,7 @@ TCanvas DrawDestroyer() {
   Hull(c, [](cairo_t* p) { Poly(p, {{1, 10}, {12, 6}, {35, 6.5}, {35, 13.5}, {12, 14}}); }, 6, 14, kBlackHull, 1, 63);
   Glass(c, [](cairo_t* p) { Poly(p, {{10, 8}, {14, 6.5}, {20, 6.5}, {20, 9}}); }, 10, 6.5, 20, 9,
         Hex(0xff4040));
-  SetSource(cr, Hex(0xd01a22));
-  cairo_rectangle(cr, 4, 10, 30, 1.2);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0xd01a22), 4, 10, 30, 1.2);
   return c;
 }
 
@@ -421,13 +405,9 @@ TCanvas DrawMega() {
   hull(cr);
   cairo_clip(cr);
   // Armour bands and glowing slits.
-  SetSource(cr, Hex(0x0e0c18, 0.5));
-  cairo_rectangle(cr, 0, 48, 164, 4);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x0e0c18, 0.5), 0, 48, 164, 4);
   for (int i = 0; i < 6; ++i) {
-    SetSource(cr, Hex(0xff3060, 0.8));
-    cairo_rectangle(cr, 80 + i * 12, 46, 6, 2);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0xff3060, 0.8), 80 + i * 12, 46, 6, 2);
   }
   cairo_restore(cr);
   // Lit upper bow edge and a shadowed lower one.
@@ -451,9 +431,7 @@ TCanvas DrawMega() {
   // Rocket hatches on the flanks.
   for (double hy : {14.0, 69.0}) {
     Hull(c, [hy](cairo_t* p) { RoundedRect(p, 98, hy, 46, 14, 2); }, hy, hy + 14, kGunmetal, 1, 74);
-    SetSource(cr, Hex(0x08080c));
-    cairo_rectangle(cr, 101, hy + 4, 40, 6);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x08080c), 101, hy + 4, 40, 6);
     SetSource(cr, Hex(0xe0b020, 0.9));
     for (int i = 0; i < 4; ++i) {
       cairo_rectangle(cr, 102 + i * 10, hy + 1.5, 5, 1.5);
@@ -473,9 +451,7 @@ TCanvas DrawMega() {
   // Nose rail gun on row 50.
   Hull(c, [](cairo_t* p) { RoundedRect(p, 0, 46.5, 30, 7, 2); }, 46.5, 53.5, kGunmetal, 1, 77);
   for (int i = 0; i < 3; ++i) {
-    SetSource(cr, Hex(0x60c0ff, 0.9));
-    cairo_rectangle(cr, 6 + i * 7, 47.5, 2, 5);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x60c0ff, 0.9), 6 + i * 7, 47.5, 2, 5);
   }
   Lamp(c, 2, 50, 1.8, Hex(0x90e0ff), 0.8);
   return c;
@@ -511,13 +487,9 @@ TCanvas DrawTurretBase(bool rocket) {
   SetSource(cr, Hex(0x08080c));
   cairo_fill(cr);
   Glow(c, 2, 0.8, [&](cairo_t* g) {
-    SetSource(g, Hex(0xff4020, 0.9));
-    cairo_rectangle(g, px - 13, slitY + 1.5, 26, 1.2);
-    cairo_fill(g);
+    FillRect(g, Hex(0xff4020, 0.9), px - 13, slitY + 1.5, 26, 1.2);
   });
-  SetSource(cr, Hex(0xff7050));
-  cairo_rectangle(cr, px - 13, slitY + 1.5, 26, 1);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0xff7050), px - 13, slitY + 1.5, 26, 1);
   // Rubble banked against the foot.
   TRandom rnd(rocket ? 0x5b : 0x5c);
   for (int i = 0; i < 9; ++i) {
@@ -559,12 +531,8 @@ TCanvas DrawTurretTrunk(bool rocket) {
     for (double y : {20.0, 40.0, 60.0}) {
       Hull(c, [&](cairo_t* p) { cairo_rectangle(p, px - 8.5, y, 17, 4); }, y, y + 4, kGunmetal, 1, 92);
     }
-    SetSource(cr, Hex(0x08080c));
-    cairo_rectangle(cr, px - 4.5, 6, 9, 3);
-    cairo_fill(cr);
-    SetSource(cr, Hex(0xe03020));
-    cairo_rectangle(cr, px - 7, 10, 14, 2);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x08080c), px - 4.5, 6, 9, 3);
+    FillRect(cr, Hex(0xe03020), px - 7, 10, 14, 2);
   } else {
     // Twin barrels from the hub up to row 3, with a cooling sleeve and muzzle brakes.
     for (double bx : {px - 5, px + 5}) {
@@ -573,9 +541,7 @@ TCanvas DrawTurretTrunk(bool rocket) {
     }
     Hull(c, [&](cairo_t* p) { RoundedRect(p, px - 10, 30, 20, 24, 3); }, 30, 54, kConcrete, 1, 95);
     Seam(cr, px - 9, 40, px + 9, 40);
-    SetSource(cr, Hex(0xe0b020, 0.9));
-    cairo_rectangle(cr, px - 9, 46, 18, 2);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0xe0b020, 0.9), px - 9, 46, 18, 2);
   }
   // Hub disc around the pivot.
   Hull(c, [&](cairo_t* p) { cairo_arc(p, px, py, 9, 0, 2 * M_PI); }, py - 9, py + 9, kGunmetal, 1, 96);

@@ -218,15 +218,9 @@ TCanvas DrawRocket() {
     cairo_curve_to(p, 44, 8, 40, 10, 34, 10);
     cairo_close_path(p);
   }, 4, 10, red, 0.8, 104);
-  SetSource(cr, Hex(0x1a1e24));
-  cairo_rectangle(cr, 20, 4.5, 1, 5);
-  cairo_fill(cr);
-  SetSource(cr, Hex(0xe0b020));
-  cairo_rectangle(cr, 24, 4.5, 3, 5);
-  cairo_fill(cr);
-  SetSource(cr, Hex(0x2a2e34));
-  cairo_rectangle(cr, 0, 5, 3, 4);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0x1a1e24), 20, 4.5, 1, 5);
+  FillRect(cr, Hex(0xe0b020), 24, 4.5, 3, 5);
+  FillRect(cr, Hex(0x2a2e34), 0, 5, 3, 4);
   return c;
 }
 
@@ -244,9 +238,7 @@ TCanvas DrawRailHead() {
   cairo_arc(cr, 0, 0, 5.8, 0, 2 * M_PI);
   cairo_restore(cr);
   cairo_fill(cr);
-  SetSource(cr, Hex(0xffffff));
-  cairo_rectangle(cr, 30, 3, 10, 2);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0xffffff), 30, 3, 10, 2);
   return c;
 }
 
@@ -505,12 +497,8 @@ TCanvas DrawBonus(int kind) {
       Badge(c, "2x");
       break;
     case 3:
-      SetSource(cr, Hex(0x4080ff));
-      cairo_rectangle(cr, 9, 18, 22, 4);
-      cairo_fill(cr);
-      SetSource(cr, Hex(0xffffff));
-      cairo_rectangle(cr, 9, 19.3, 22, 1.4);
-      cairo_fill(cr);
+      FillRect(cr, Hex(0x4080ff), 9, 18, 22, 4);
+      FillRect(cr, Hex(0xffffff), 9, 19.3, 22, 1.4);
       Lamp(c, 29, 20, 2.6, Hex(0x90d0ff), 0.6);
       break;
     case 4:
@@ -539,9 +527,7 @@ TCanvas DrawBonus(int kind) {
       SetRadial2(cr, 17, 18, 1, 20, 21, 7, {{0, Hex(0x8a8a9a)}, {1, Hex(0x141418)}});
       cairo_arc(cr, 20, 21, 6.5, 0, 2 * M_PI);
       cairo_fill(cr);
-      SetSource(cr, Hex(0xffe0a0));
-      cairo_rectangle(cr, 19, 12, 2, 3);
-      cairo_fill(cr);
+      FillRect(cr, Hex(0xffe0a0), 19, 12, 2, 3);
       break;
     }
     case 6: {

@@ -63,9 +63,7 @@ TCanvas DrawButton(int width, int height, const std::string& caption, bool lit, 
   for (int side : {-1, 1}) {
     if (width < 100) break;
     const double x = side < 0 ? 8 : width - 11;
-    SetSource(cr, lit ? Hex(0xffc040) : Hex(0x3a4250));
-    cairo_rectangle(cr, x, height * 0.3, 3, height * 0.4);
-    cairo_fill(cr);
+    FillRect(cr, lit ? Hex(0xffc040) : Hex(0x3a4250), x, height * 0.3, 3, height * 0.4);
   }
   // Caption, shrunk if needed to fit.
   TFont font = kButtonFont;
@@ -211,9 +209,7 @@ TCanvas DrawWindow() {
   cairo_fill(cr);
   for (int i = 0; i < 3; ++i) Lamp(c, 22 + i * 12, 13.5, 3, i == 0 ? Hex(0xff4040) : i == 1 ? Hex(0xffc040) : Hex(0x40ff80), 0.6);
   for (int i = 0; i < 10; ++i) {
-    SetSource(cr, Hex(0x0a0e16, 0.8));
-    cairo_rectangle(cr, W - 40 - i * 7, 9, 3, 9);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x0a0e16, 0.8), W - 40 - i * 7, 9, 3, 9);
   }
   SetLinear(cr, 70, 0, W - 120, 0, {{0, Hex(0x60c8ff, 0)}, {0.5, Hex(0x80d8ff)}, {1, Hex(0x60c8ff, 0)}});
   cairo_rectangle(cr, 70, 13, W - 190, 1.5);
@@ -392,9 +388,7 @@ TCanvas DrawScoresPanel() {
   cairo_fill(cr);
   for (int k = 0; k < 10; ++k) {
     const double cy = 238 + 26 * k - kPanelY;
-    SetSource(cr, k % 2 ? Hex(0x0e1628) : Hex(0x121c34));
-    cairo_rectangle(cr, L, cy - 13, R - L, 26);
-    cairo_fill(cr);
+    FillRect(cr, k % 2 ? Hex(0x0e1628) : Hex(0x121c34), L, cy - 13, R - L, 26);
   }
   // Column heads.
   const TFont font{"DejaVu Sans Condensed", 17, true, 1.0, 2};

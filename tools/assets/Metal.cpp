@@ -135,12 +135,8 @@ void Rivets(cairo_t* cr, double x0, double y0, double x1, double y1, int count) 
   for (int i = 0; i < count; ++i) {
     const double t = count == 1 ? 0.5 : i / double(count - 1);
     const double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
-    SetSource(cr, Hex(0x06080c, 0.6));
-    cairo_rectangle(cr, std::floor(x), std::floor(y) + 1, 1, 1);
-    cairo_fill(cr);
-    SetSource(cr, Hex(0xffffff, 0.45));
-    cairo_rectangle(cr, std::floor(x), std::floor(y), 1, 1);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x06080c, 0.6), std::floor(x), std::floor(y) + 1, 1, 1);
+    FillRect(cr, Hex(0xffffff, 0.45), std::floor(x), std::floor(y), 1, 1);
   }
 }
 

@@ -244,6 +244,12 @@ TSurface TCanvas::Opaque() const {
 
 void SetSource(cairo_t* cr, TColor c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void FillRect(cairo_t* cr, TColor c, double x, double y, double w, double h) {
+  SetSource(cr, c);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   cairo_new_sub_path(cr);

@@ -95,6 +95,8 @@ class TCanvas {
 inline constexpr uint32_t kMatte = 0x0A0C1C;
 
 void SetSource(cairo_t* cr, TColor c);
+// Fills the rectangle with one colour.
+void FillRect(cairo_t* cr, TColor c, double x, double y, double w, double h);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 struct TStop {

@@ -80,9 +80,7 @@ TCanvas DrawSkyTile() {
     const double v = rnd.Range(0.25, 0.8) * (1.0 - 0.45 * y / H);
     const TColor c = Mix(Hex(0xaabbff), Hex(0xffe6c8), rnd.Uniform());
     for (int k = -1; k <= 1; ++k) {
-      SetSource(cr, WithAlpha(c, v));
-      cairo_rectangle(cr, std::floor(x) + k * W, std::floor(y), 1, 1);
-      cairo_fill(cr);
+      FillRect(cr, WithAlpha(c, v), std::floor(x) + k * W, std::floor(y), 1, 1);
     }
   }
   // The tile repeats every 200 px, so only a few stars may stand out (the glints most of all).
@@ -349,23 +347,15 @@ TCanvas DrawPanels() {
   }
   canvas.MarkDirty();
   // Top highlight and bottom lip with a glowing trim line.
-  SetSource(cr, Hex(0xa8b4c4, 0.7));
-  cairo_rectangle(cr, 0, 0, W, 1);
-  cairo_fill(cr);
-  SetSource(cr, Hex(0x05070a));
-  cairo_rectangle(cr, 0, H - 3, W, 3);
-  cairo_fill(cr);
+  FillRect(cr, Hex(0xa8b4c4, 0.7), 0, 0, W, 1);
+  FillRect(cr, Hex(0x05070a), 0, H - 3, W, 3);
   SetLinear(cr, 0, 0, W, 0, {{0, Hex(0x2090ff, 0.2)}, {0.5, Hex(0x40c8ff, 0.9)}, {1, Hex(0x2090ff, 0.2)}});
   cairo_rectangle(cr, 0, H - 2, W, 1);
   cairo_fill(cr);
   // Panel seams and rivets.
   for (double sx : {60.0, 318.0, 482.0, 602.0}) {
-    SetSource(cr, Hex(0x0c0f14, 0.9));
-    cairo_rectangle(cr, sx, 3, 1, H - 7);
-    cairo_fill(cr);
-    SetSource(cr, Hex(0x7c8898, 0.6));
-    cairo_rectangle(cr, sx + 1, 3, 1, H - 7);
-    cairo_fill(cr);
+    FillRect(cr, Hex(0x0c0f14, 0.9), sx, 3, 1, H - 7);
+    FillRect(cr, Hex(0x7c8898, 0.6), sx + 1, 3, 1, H - 7);
   }
   for (double rx : {8.0, 52.0, 310.0, 326.0, 474.0, 490.0, 594.0, 610.0, 792.0}) {
     for (double ry : {8.0, 62.0}) {
