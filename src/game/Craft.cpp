@@ -53,32 +53,31 @@ void Drift(TMonster& c, TMForm& form) {
   }
 }
 
-// Keeps Y within top .. bottom - Height, reversing the vertical speed at either end.
-void BounceY(TMonster& c, int32_t top, int32_t bottom) {
-  if (c.Y + c.Height > bottom) {
-    c.Y = bottom - c.Height;
-    c.SpeedY = -c.SpeedY;
-  }
+// Keeps Y at top or below, reversing the vertical speed there.
+void BounceTop(TMonster& c, int32_t top) {
   if (c.Y < top) {
     c.Y = top;
     c.SpeedY = -c.SpeedY;
   }
 }
 
+// Keeps the bottom edge at `bottom` or above, reversing the vertical speed there.
+void BounceBottom(TMonster& c, int32_t bottom) {
+  if (c.Y + c.Height > bottom) {
+    c.Y = bottom - c.Height;
+    c.SpeedY = -c.SpeedY;
+  }
+}
+
 void MoveRocketBoat(TMonster& c, TMForm& form) {
   Drift(c, form);
-  BounceY(c, 100, 400);  // bottom tested first
+  BounceBottom(c, 400);  // bottom tested first
+  BounceTop(c, 100);
 }
 
 void MoveCarrier(TMonster& c, TMForm& form) {
-  if (c.Y < 75) {
-    c.Y = 75;
-    c.SpeedY = -c.SpeedY;
-  }
-  if (c.Y + c.Height > 550) {
-    c.Y = 550 - c.Height;
-    c.SpeedY = -c.SpeedY;
-  }
+  BounceTop(c, 75);
+  BounceBottom(c, 550);
   // The three phase tests follow one another in the same frame.
   if (c.Phase == 0 && c.X < 500) {
     c.X = 500;
@@ -102,14 +101,8 @@ void MoveCarrier(TMonster& c, TMForm& form) {
 
 void MoveInterceptor(TMonster& c, TMForm& form) {
   Drift(c, form);
-  if (c.Y < 75) {
-    c.Y = 75;
-    c.SpeedY = -c.SpeedY;
-  }
-  if (c.Y + c.Height > 550) {
-    c.Y = 550 - c.Height;
-    c.SpeedY = -c.SpeedY;
-  }
+  BounceTop(c, 75);
+  BounceBottom(c, 550);
 }
 
 void MoveBattleship(TMonster& c, TMForm& form) {
