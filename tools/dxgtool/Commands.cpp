@@ -113,11 +113,7 @@ int Extract(const std::filesystem::path& archive, const std::filesystem::path& d
     for (const TArchivePicture& p : ReadPictureArchive(bytes, archive.string())) {
       TManifestItem m;
       m.Name = p.Name;
-      m.PatternWidth = p.PatternWidth;
-      m.PatternHeight = p.PatternHeight;
-      m.SkipWidth = p.SkipWidth;
-      m.SkipHeight = p.SkipHeight;
-      m.Transparent = p.Transparent;
+      CopyPatternFields(m, p);
       m.SystemMemory = p.SystemMemory;
       m.Key = p.TransparentColor;
       m.File = "-";
@@ -160,12 +156,8 @@ int Pack(const std::filesystem::path& manifestPath, const std::filesystem::path&
     } else {
       TPictureItemDesc p;
       p.Name = m.Name;
-      p.PatternWidth = m.PatternWidth;
-      p.PatternHeight = m.PatternHeight;
-      p.SkipWidth = m.SkipWidth;
-      p.SkipHeight = m.SkipHeight;
+      CopyPatternFields(p, m);
       p.SystemMemory = m.SystemMemory;
-      p.Transparent = m.Transparent;
       p.TransparentColor = m.Key;
       if (!none) p.Picture = ReadPicture(base / m.File, m.Key);
       pictures.push_back(std::move(p));

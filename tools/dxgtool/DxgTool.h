@@ -29,6 +29,17 @@ struct TManifestItem {
 std::vector<TManifestItem> ParseManifest(const std::string& text, const std::string& fileName);
 std::string ManifestLine(const TManifestItem& item);
 
+// The pattern grid and transparency of a picture item: the manifest, the archive
+// reader and writer, and the picture collection item name these fields alike.
+template <class To, class From>
+void CopyPatternFields(To& to, const From& from) {
+  to.PatternWidth = from.PatternWidth;
+  to.PatternHeight = from.PatternHeight;
+  to.SkipWidth = from.SkipWidth;
+  to.SkipHeight = from.SkipHeight;
+  to.Transparent = from.Transparent;
+}
+
 // PNG through Cairo. Reading: pixels with alpha under half become `key`
 // (the item's colour key), the rest are made opaque.
 TSurface ReadPng(const std::filesystem::path& path, uint32_t key);

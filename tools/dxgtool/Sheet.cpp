@@ -50,11 +50,7 @@ int Sheet(const std::filesystem::path& archive, const std::filesystem::path& out
     TEntry e;
     e.Item = std::make_unique<TPictureCollectionItem>();
     TPictureCollectionItem& item = *e.Item;
-    item.PatternWidth = a.PatternWidth;
-    item.PatternHeight = a.PatternHeight;
-    item.SkipWidth = a.SkipWidth;
-    item.SkipHeight = a.SkipHeight;
-    item.Transparent = a.Transparent;
+    CopyPatternFields(item, a);
     item.TransparentColor = a.TransparentColor;
     item.Picture = std::move(a.Picture);
     std::string grid;
