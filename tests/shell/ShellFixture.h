@@ -68,6 +68,28 @@ inline const std::vector<std::string>& SoundNames() {
   return names;
 }
 
+// The program's start-up sequence with the pictures and sounds made in memory:
+// picture lists, silent waves for every sound, the save files of the working
+// directory (the default table when there are none), the display and the main menu.
+inline void StartInMemory(TMForm& f) {
+  f.MDXImageList1.LoadItems(MenuPictures());
+  f.MDXImageList2.LoadItems(GamePictures());
+  f.MDXSound.InitializeAtLoad();
+  for (const std::string& name : SoundNames()) {
+    auto& item = f.MDXWaveList.Items().Add();
+    item.Name = name;
+    item.Wave.Format = {1, 1, 22050, 44100, 2, 16, {}};
+    item.Wave.Data.assign(64, 0);
+    item.Initialize();
+  }
+  f.LoadSaveFiles();
+  f.ApplyDisplayMode();
+  f.Screen.CurrentScreen = 0;
+  f.CreateMenuBackground();
+  f.ShowMainMenu(1, 1, true);
+  f.MDXTimer.Loaded();
+}
+
 // Fonts of fixed metrics that record what is drawn: every character is 10
 // pixels wide, every line 20 high.
 class TRecordingFonts : public IFonts {
@@ -134,25 +156,7 @@ class ShellTest : public ::testing::Test {
   }
 
   // The start-up sequence with the pictures and sounds made in memory.
-  void Start() {
-    TMForm& f = *Form;
-    f.MDXImageList1.LoadItems(MenuPictures());
-    f.MDXImageList2.LoadItems(GamePictures());
-    f.MDXSound.InitializeAtLoad();
-    for (const std::string& name : SoundNames()) {
-      auto& item = f.MDXWaveList.Items().Add();
-      item.Name = name;
-      item.Wave.Format = {1, 1, 22050, 44100, 2, 16, {}};
-      item.Wave.Data.assign(64, 0);
-      item.Initialize();
-    }
-    f.LoadSaveFiles();
-    f.ApplyDisplayMode();
-    f.Screen.CurrentScreen = 0;
-    f.CreateMenuBackground();
-    f.ShowMainMenu(1, 1, true);
-    f.MDXTimer.Loaded();
-  }
+  void Start() { StartInMemory(*Form); }
 
   // One frame after 15 ms; pending events are handled first.
   void Frame(int n = 1) {

@@ -46,23 +46,7 @@ class FullGameTest : public ::testing::Test {
     Headless.Platform.Http = &Http;
     Headless.Platform.Shell = &Shell;
     Form = std::make_unique<TMForm>(Headless.Platform, 424242u);
-    TMForm& f = *Form;
-    f.MDXImageList1.LoadItems(MenuPictures());
-    f.MDXImageList2.LoadItems(GamePictures());
-    f.MDXSound.InitializeAtLoad();
-    for (const std::string& name : SoundNames()) {
-      auto& item = f.MDXWaveList.Items().Add();
-      item.Name = name;
-      item.Wave.Format = {1, 1, 22050, 44100, 2, 16, {}};
-      item.Wave.Data.assign(64, 0);
-      item.Initialize();
-    }
-    f.LoadSaveFiles();  // none in the scratch folder: the default table
-    f.ApplyDisplayMode();
-    f.Screen.CurrentScreen = 0;
-    f.CreateMenuBackground();
-    f.ShowMainMenu(1, 1, true);
-    f.MDXTimer.Loaded();
+    StartInMemory(*Form);  // no save files in the scratch folder: the default table
   }
 
   void Frame() {
