@@ -61,4 +61,12 @@ class TMyImageSprite : public TImageSprite {
   TDXImageList& ImageList() const;
 };
 
+// Kills the sprite a pointer holds, if any, and clears the pointer (for game
+// sprites and the tiled layers alike).
+template <class T>
+void KillAndForget(T*& sprite) {
+  if (sprite) sprite->Kill();
+  sprite = nullptr;
+}
+
 }  // namespace selvira

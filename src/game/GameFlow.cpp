@@ -20,11 +20,6 @@ namespace {
 constexpr int32_t kKindToSlot[10] = {1, 2, 3, 4, 5, 9, 10, 6, 7, 8};
 constexpr uint8_t kSlotToKind[11] = {0, 0, 1, 2, 3, 4, 7, 8, 9, 5, 6};
 
-void KillSprite(TMyImageSprite*& sprite) {
-  if (sprite) sprite->Kill();
-  sprite = nullptr;
-}
-
 // An object leaves the field when its box crosses one of these limits.
 bool OffField(const TSprite& s) {
   return s.X > 1400 || s.X + s.Width < -20 || s.Y < -20 || s.Y + s.Height > 680;
@@ -83,10 +78,7 @@ void CreateHills(TMForm& form) {
 }
 
 void RemoveHills(TMForm& form) {
-  for (TScrollBackground*& layer : form.Game.HillLayers) {
-    if (layer) layer->Kill();
-    layer = nullptr;
-  }
+  for (TScrollBackground*& layer : form.Game.HillLayers) KillAndForget(layer);
 }
 
 // --- registries ---
@@ -278,16 +270,15 @@ void TMForm::LeaveGame() {
   Screen.CurrentScreen = 0;
   if (Platform.Video) Platform.Video->SetRelativeMouse(false);
   RemoveHills(*this);
-  if (game.Player) game.Player->Kill();
-  game.Player = nullptr;
-  KillSprite(game.EngineFlame1);
-  KillSprite(game.EngineFlame2);
-  KillSprite(game.MuzzleFlash);
-  KillSprite(game.ShieldSprite);
+  KillAndForget(game.Player);
+  KillAndForget(game.EngineFlame1);
+  KillAndForget(game.EngineFlame2);
+  KillAndForget(game.MuzzleFlash);
+  KillAndForget(game.ShieldSprite);
   if (game.PanelsSprite) game.PanelsSprite->MarkDead();
   game.PanelsSprite = nullptr;
-  for (int i = 1; i <= 3; ++i) KillSprite(game.LifeIcons[i]);
-  KillSprite(game.WeaponIcon);
+  for (int i = 1; i <= 3; ++i) KillAndForget(game.LifeIcons[i]);
+  KillAndForget(game.WeaponIcon);
   RemoveAllBullets(*this);
   RemoveAllTurrets(*this);
   RemoveAllMonsters(*this);

@@ -95,21 +95,12 @@ void TMForm::CloseDialog() {
   s.SelectedButton = s.SavedSelection.Selected;
   s.FirstButton = s.SavedSelection.First;
   s.LastButton = s.SavedSelection.Last;
-  if (HasBackground(kind) && s.DialogWindow) {
-    s.DialogWindow->Kill();
-    s.DialogWindow = nullptr;
-  }
+  if (HasBackground(kind)) KillAndForget(s.DialogWindow);
   if (HasYesNo(kind)) {
     if (s.CurrentScreen == 5) HideMouseCursor();
-    for (int32_t i : {kYes, kNo}) {
-      if (s.MenuButtons[size_t(i)]) s.MenuButtons[size_t(i)]->Kill();
-      s.MenuButtons[size_t(i)] = nullptr;
-    }
+    for (int32_t i : {kYes, kNo}) KillAndForget(s.MenuButtons[size_t(i)]);
   }
-  if (kind == 8 && s.TextCursor) {
-    s.TextCursor->Kill();
-    s.TextCursor = nullptr;
-  }
+  if (kind == 8) KillAndForget(s.TextCursor);
   s.DialogKind = 0;
 }
 
@@ -220,8 +211,7 @@ void TMForm::ButtonClick() {
       case 1:
         if (b == kYes) {
           CloseDialog();
-          if (MenuBackground) MenuBackground->Kill();
-          MenuBackground = nullptr;
+          KillAndForget(MenuBackground);
           LeaveMainMenu(true);
           SaveAndExit();
         } else if (b == kNo) {

@@ -69,12 +69,6 @@ static TMyImageSprite* CreatePanel(TMForm& form, const char* picture) {
 }
 
 // Kills a sprite once and forgets it (the purge frees it at the end of the frame).
-template <class T>
-static void KillAndForget(T*& sprite) {
-  if (sprite) sprite->Kill();
-  sprite = nullptr;
-}
-
 void TMForm::CreateMenuBackground() {
   MenuBackground = new TScrollBackground(MDXSpriteEngine.Engine(), 2, "SkyTile", 7, 1);
 }
