@@ -6,26 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "framework/Archive.h"
 #include "framework/Surface.h"
 
 namespace selvira {
 
-struct TPictureItemDesc {
-  std::string Name;
-  int32_t PatternWidth = 0, PatternHeight = 0;  // 0: the whole picture
-  int32_t SkipWidth = 0, SkipHeight = 0;
-  bool SystemMemory = false;
-  bool Transparent = true;
-  uint32_t TransparentColor = 0;  // 0x00RRGGBB
-  TSurface Picture;               // stored as a 24-bit "TBitmap"
-};
-
-struct TWaveItemDesc {
-  std::string Name;
-  std::vector<uint8_t> Riff;  // a whole RIFF WAVE file image
-  bool Looped = false;
-  int32_t MaxPlayingCount = 0;
-};
+// The writer takes items in the shape the reader gives them back (Archive.h);
+// a picture is stored as a 24-bit "TBitmap".
+using TPictureItemDesc = TArchivePicture;
+using TWaveItemDesc = TArchiveWave;
 
 std::vector<uint8_t> WritePictureArchive(const std::vector<TPictureItemDesc>& items);
 std::vector<uint8_t> WriteWaveArchive(const std::vector<TWaveItemDesc>& items);
