@@ -31,16 +31,9 @@ TMyImageSprite* TMyImageSprite::CreateAt(TSpriteEngine& engine, uint8_t listInde
 
 TMyImageSprite* TMyImageSprite::CreateCentred(TSpriteEngine& engine, uint8_t listIndex, std::string_view name,
                                               int32_t x, int32_t y, int32_t z) {
-  auto* s = new TMyImageSprite(engine, listIndex);
-  try {
-    s->SetPicture(name);
-  } catch (...) {
-    delete s;
-    throw;
-  }
-  s->X = x - s->Width / 2.0;
-  s->Y = y - s->Height / 2.0;
-  s->ChangeZ(z);
+  TMyImageSprite* s = CreateAt(engine, listIndex, name, x, y, z);
+  s->X -= s->Width / 2.0;
+  s->Y -= s->Height / 2.0;
   return s;
 }
 
@@ -51,9 +44,7 @@ TDXImageList& TMyImageSprite::ImageList() const {
 
 void TMyImageSprite::SetPicture(std::string_view name) {
   TPictureCollectionItem& item = ImageList().Lookup(name);
-  AssignImage(&item);
-  Width = item.ItemWidth();
-  Height = item.ItemHeight();
+  AssignImage(&item);  // sets Width and Height too
   AnimFrame = LastAnimFrame = StepStartFrame = 0;
   AnimLength = item.PatternTotal();
 }
@@ -65,10 +56,8 @@ void TMyImageSprite::SetPictureCentred(std::string_view name, int32_t x, int32_t
 }
 
 void TMyImageSprite::Animate(std::string_view name, int32_t percent) {
-  SetPicture(name);
-  AnimFrame = LastAnimFrame = StepStartFrame = 0;
+  SetPicture(name);  // restarts at the first pattern, over all of them
   AnimLoop = true;
-  AnimLength = ImageItem ? ImageItem->PatternTotal() : 0;
   AnimPercent = percent;
 }
 
