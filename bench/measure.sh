@@ -76,21 +76,30 @@ for ((i = selected; i > 1; i--)); do xdotool key Up; sleep 0.1; done
 xdotool key Return
 xdotool keydown space
 sleep 2.5   # the level banner
+# While the phase runs: the ship sweeps up and down, and every two seconds a
+# look at the top bar (the logo on the menu, the panel bar in play) tells
+# whether the game is still on; a lost game ends the play phase early in
+# effect, and the count below says so.
 (
-  end=$((SECONDS + seconds + 1))
+  end=$((SECONDS + seconds))
+  n=0 on=0
   while [ "$SECONDS" -lt "$end" ]; do
-    xdotool keydown Up; sleep 1; xdotool keyup Up
-    xdotool keydown Down; sleep 1; xdotool keyup Down
+    xdotool keydown Up; sleep 0.5; xdotool keyup Up
+    xdotool keydown Down; sleep 0.5; xdotool keyup Down
+    sleep 1
+    import -window "$win" -crop 800x75+0+0 +repage "$work/top.png" 2>/dev/null || continue
+    d=$(compare -metric AE -fuzz 12% "$work/menu.png[800x75+0+0]" "$work/top.png" null: 2>&1 || true)
+    n=$((n + 1))
+    [ "$(awk '{ printf "%d", $1 }' <<<"$d")" -gt 6000 ] && on=$((on + 1))
   done
+  echo "$on $n" >"$work/inplay"
 ) &
 sweep=$!
 phase play
 wait "$sweep" 2>/dev/null || true
-import -window "$win" "$work/play.png"
 xdotool keyup space
-# The top bar is the logo on the menu and the panel bar in play.
-changed=$(compare -metric AE -fuzz 12% "$work/menu.png[800x75+0+0]" "$work/play.png[800x75+0+0]" null: 2>&1 || true)
-[ "$(awk '{ printf "%d", $1 }' <<<"$changed")" -gt 6000 ] || echo "warning: the play phase may not have been in a game"
+read -r on n <"$work/inplay" || true
+echo "      in a game at ${on:-?} of ${n:-?} looks (every 2 s)"
 echo "peak resident memory: $(awk '/VmHWM/ { printf "%.1f MiB", $2 / 1024 }' "/proc/$pid/status")"
 echo "load average during the run: $(cut -d' ' -f1-3 /proc/loadavg)"
 kill "$pid"
