@@ -189,8 +189,13 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EISDIR));
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  if (f.bad()) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EIO));
+  // One read of the whole file: start-up reads several megabytes of pictures.
+  f.seekg(0, std::ios::end);
+  const std::streamoff size = f.tellg();
+  f.seekg(0, std::ios::beg);
+  std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
+  if (!bytes.empty()) f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (f.bad() || size < 0 || f.gcount() != std::streamsize(bytes.size())) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EIO));
   return bytes;
 }
 
