@@ -31,7 +31,7 @@ class TSdlFonts final : public IFonts {
   void DrawText(TSurface& target, const TFontSpec& font, int x, int y, uint32_t rgb,
                 std::string_view cp1251) override;
 
-  // The font file a specification resolves to, empty when nothing matched.
+  // The font file a wanted face resolves to, empty when nothing matched.
   std::string FontFile(const TFontSpec& font);
   // Whether the alias file was found and loaded.
   bool AliasesLoaded() const;

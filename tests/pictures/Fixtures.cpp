@@ -54,9 +54,9 @@ std::vector<uint8_t> MakeDib(const TDibSpec& d) {
   return b.B;
 }
 
-std::vector<uint8_t> MakeBmpFile(const TDibSpec& spec) {
-  const std::vector<uint8_t> dib = MakeDib(spec);
-  const size_t pixelsAt = 14 + dib.size() - spec.Pixels.size();
+std::vector<uint8_t> MakeBmpFile(const TDibSpec& layout) {
+  const std::vector<uint8_t> dib = MakeDib(layout);
+  const size_t pixelsAt = 14 + dib.size() - layout.Pixels.size();
   TBytes b;
   b.Raw("BM").U32(uint32_t(14 + dib.size())).U32(0).U32(uint32_t(pixelsAt)).Raw(dib);
   return b.B;

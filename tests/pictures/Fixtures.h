@@ -63,8 +63,8 @@ struct TDibSpec {
   uint32_t Masks[3] = {0, 0, 0};  // bit fields (R, G, B)
   std::vector<uint8_t> Pixels;    // rows as stored (padded), or RLE codes
 };
-std::vector<uint8_t> MakeDib(const TDibSpec& spec);
-std::vector<uint8_t> MakeBmpFile(const TDibSpec& spec);
+std::vector<uint8_t> MakeDib(const TDibSpec& layout);
+std::vector<uint8_t> MakeBmpFile(const TDibSpec& layout);
 
 // A surface whose pixels are all distinct: (x, y) -> 0x100000 + y * 0x100 + x + 1.
 TSurface Numbered(int32_t width, int32_t height);

@@ -27,7 +27,7 @@ void ExpectPicture(const TSurface& s, const TRows& rows) {
 
 struct TCase {
   const char* What;
-  TDibSpec Spec;
+  TDibSpec Layout;
   TRows Expected;
 };
 
@@ -137,11 +137,11 @@ std::vector<TCase> Cases() {
 TEST(Dib, DecodesEveryDepthHeaderAndCompression) {
   for (const TCase& c : Cases()) {
     SCOPED_TRACE(c.What);
-    ExpectPicture(DecodeDIB(MakeDib(c.Spec)), c.Expected);
+    ExpectPicture(DecodeDIB(MakeDib(c.Layout)), c.Expected);
     // The same as a bitmap file and as stored picture data of both classes.
-    ExpectPicture(DecodeBitmapFile(MakeBmpFile(c.Spec)), c.Expected);
-    ExpectPicture(DecodePictureData(BitmapData(MakeBmpFile(c.Spec))), c.Expected);
-    ExpectPicture(DecodePictureData(DibData(MakeDib(c.Spec))), c.Expected);
+    ExpectPicture(DecodeBitmapFile(MakeBmpFile(c.Layout)), c.Expected);
+    ExpectPicture(DecodePictureData(BitmapData(MakeBmpFile(c.Layout))), c.Expected);
+    ExpectPicture(DecodePictureData(DibData(MakeDib(c.Layout))), c.Expected);
   }
 }
 

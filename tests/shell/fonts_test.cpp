@@ -20,13 +20,13 @@ struct FontsFixture : ::testing::Test {
 TEST_F(FontsFixture, EveryRequestedFamilyResolvesToAnInstalledFaceWithCyrillic) {
   ASSERT_TRUE(Fonts.AliasesLoaded());
   for (const char* family : {"DS Crystal", "Arial"}) {
-    const TFontSpec spec{family, 26, false};
-    const std::string file = Fonts.FontFile(spec);
+    const TFontSpec face{family, 26, false};
+    const std::string file = Fonts.FontFile(face);
     ASSERT_FALSE(file.empty()) << family;
     EXPECT_TRUE(std::filesystem::exists(file)) << file;
     // Cyrillic letters are real glyphs, not the narrow box of a missing glyph:
     // "Ж" is wider than "i" in every proportional face.
-    EXPECT_GT(Fonts.TextWidth(spec, Cp1251("Ж")), Fonts.TextWidth(spec, "i")) << family;
+    EXPECT_GT(Fonts.TextWidth(face, Cp1251("Ж")), Fonts.TextWidth(face, "i")) << family;
   }
   EXPECT_NE(Fonts.FontFile({"Arial", 24, true}), Fonts.FontFile({"Arial", 24, false}));
 }
@@ -51,11 +51,11 @@ TEST_F(FontsFixture, SizesArePointsAtNinetySixDpi) {
 }
 
 TEST_F(FontsFixture, DrawingBlendsThePresetColourInsideTheTextBoxOnly) {
-  const TFontSpec spec{"Arial", 15, false};
+  const TFontSpec face{"Arial", 15, false};
   const std::string text = Cp1251("Имя 42");
-  const int w = Fonts.TextWidth(spec, text), h = Fonts.TextHeight(spec, text);
+  const int w = Fonts.TextWidth(face, text), h = Fonts.TextHeight(face, text);
   Surface.Fill(RGB(0, 0, 40));
-  Fonts.DrawText(Surface, spec, 30, 20, RGB(230, 218, 218), text);
+  Fonts.DrawText(Surface, face, 30, 20, RGB(230, 218, 218), text);
   int inked = 0, full = 0;
   for (int y = 0; y < Surface.Height(); ++y)
     for (int x = 0; x < Surface.Width(); ++x) {
@@ -70,14 +70,14 @@ TEST_F(FontsFixture, DrawingBlendsThePresetColourInsideTheTextBoxOnly) {
 }
 
 TEST_F(FontsFixture, ClippedAndEmptyTextIsSafe) {
-  const TFontSpec spec{"DS Crystal", 36, false};
-  Fonts.DrawText(Surface, spec, -60, -20, RGB(255, 255, 255), "WWWW");
-  Fonts.DrawText(Surface, spec, 190, 70, RGB(255, 255, 255), "WWWW");
-  Fonts.DrawText(Surface, spec, 5000, 5000, RGB(255, 255, 255), "W");
-  Fonts.DrawText(Surface, spec, 10, 10, RGB(255, 255, 255), "");
+  const TFontSpec face{"DS Crystal", 36, false};
+  Fonts.DrawText(Surface, face, -60, -20, RGB(255, 255, 255), "WWWW");
+  Fonts.DrawText(Surface, face, 190, 70, RGB(255, 255, 255), "WWWW");
+  Fonts.DrawText(Surface, face, 5000, 5000, RGB(255, 255, 255), "W");
+  Fonts.DrawText(Surface, face, 10, 10, RGB(255, 255, 255), "");
   TSurface none;
-  Fonts.DrawText(none, spec, 0, 0, RGB(255, 255, 255), "W");
-  EXPECT_EQ(Fonts.TextWidth(spec, ""), 0);
+  Fonts.DrawText(none, face, 0, 0, RGB(255, 255, 255), "W");
+  EXPECT_EQ(Fonts.TextWidth(face, ""), 0);
   // Both clipped texts left ink in their corners of the surface.
   auto inkIn = [&](int x0, int y0, int x1, int y1) {
     int n = 0;
@@ -90,17 +90,17 @@ TEST_F(FontsFixture, ClippedAndEmptyTextIsSafe) {
 }
 
 TEST_F(FontsFixture, RenderedStringsAreCachedAndTheCacheIsBounded) {
-  const TFontSpec spec{"DS Crystal", 16, false};
-  Fonts.DrawText(Surface, spec, 0, 0, RGB(255, 255, 255), "15");
+  const TFontSpec face{"DS Crystal", 16, false};
+  Fonts.DrawText(Surface, face, 0, 0, RGB(255, 255, 255), "15");
   const size_t once = Fonts.CachedRenderings();
-  for (int i = 0; i < 50; ++i) Fonts.DrawText(Surface, spec, 0, 0, RGB(255, 255, 255), "15");
+  for (int i = 0; i < 50; ++i) Fonts.DrawText(Surface, face, 0, 0, RGB(255, 255, 255), "15");
   EXPECT_EQ(Fonts.CachedRenderings(), once);
-  for (int i = 0; i < 2000; ++i) Fonts.DrawText(Surface, spec, 0, 0, RGB(255, 255, 255), std::to_string(i));
+  for (int i = 0; i < 2000; ++i) Fonts.DrawText(Surface, face, 0, 0, RGB(255, 255, 255), std::to_string(i));
   EXPECT_LE(Fonts.CachedRenderings(), 1024u);
   // Same text in another colour is a different rendering.
   TSurface a(60, 30), b(60, 30);
-  Fonts.DrawText(a, spec, 0, 0, RGB(255, 0, 0), "88");
-  Fonts.DrawText(b, spec, 0, 0, RGB(0, 255, 0), "88");
+  Fonts.DrawText(a, face, 0, 0, RGB(255, 0, 0), "88");
+  Fonts.DrawText(b, face, 0, 0, RGB(0, 255, 0), "88");
   bool redSeen = false, greenSeen = false;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x) {
