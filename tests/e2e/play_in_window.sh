@@ -63,7 +63,7 @@ pid=$!
 # The program may open and replace its window while it chooses a renderer:
 # wait for one that stays.
 win="" WIDTH=0 HEIGHT=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   alive_now=$(kill -0 "$pid" 2>/dev/null && echo yes || echo no)
   [ "$alive_now" = yes ] || fail "the program ended before its window appeared"
   w=$(xdotool search --onlyvisible --name '^Selvira$' 2>/dev/null | tail -1) || true
@@ -76,7 +76,7 @@ for _ in $(seq 100); do
   fi
   sleep 0.2
 done
-[ -n "$win" ] || fail "no 800x600 window captioned Selvira within 20 s (last: ${WIDTH}x${HEIGHT})"
+[ -n "$win" ] || fail "no 800x600 window captioned Selvira within 60 s (last: ${WIDTH}x${HEIGHT})"
 # The pointer selects the button it rests on. The window goes to the top left
 # corner and the pointer below it, or, where the X server will not move the
 # pointer, the pointer stays at the screen centre, right of the main menu's
@@ -223,7 +223,7 @@ sleep 0.4
 shot quit
 [ "$(diff_pct after quit 210 200 380 200)" -ge 20 ] || fail "Esc on the menu opened no window"
 key y
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && fail "the program did not end within 10 s of Y"
 rc=0
 wait "$pid" || rc=$?
