@@ -9,7 +9,7 @@ packages=(
   libcairo2-dev libpango1.0-dev
   libgtest-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
-  xvfb xdotool imagemagick x11-utils xauth
+  xvfb xdotool imagemagick x11-utils xauth libx11-dev
   openmpt123 sox
   clang
 )
