@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "persist/Settings.h"
 #include "platform/CurlHttp.h"
+#include "platform/KeyNames.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlFonts.h"
 #include "platform/SdlPlatform.h"
@@ -18,6 +20,12 @@ int main() {
     std::fprintf(stderr, "selvira: %s\n", sdl.Error().c_str());
     return 1;
   }
+  // selvira.conf and gamecontrollerdb.txt, from the first folder that has each.
+  const std::vector<std::string> configFolders = SettingsFolders(".");
+  const TSettingsRead settings = LoadSettings(configFolders, VirtualKeyFromName);
+  for (const std::string& message : settings.Messages) std::fprintf(stderr, "selvira: %s\n", message.c_str());
+  for (const std::string& folder : configFolders)
+    if (sdl.AddPadMappings(folder + "/gamecontrollerdb.txt")) break;
   TSdlFonts fonts("fonts.conf");
   SdlAudio audio;  // silent when there is no sound device
   CurlHttp http;
@@ -33,6 +41,7 @@ int main() {
   platform.Shell = &shell;
   try {
     TMForm form(platform);
+    form.ApplySettings(settings.Settings);
     form.FormCreate();
     form.Run();
     form.RunExitActions();

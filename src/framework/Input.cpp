@@ -84,6 +84,27 @@ void TJoystick::Update(const TInputContext& context) {
   if (Y > 0) States.set(isDown);
 }
 
+void TGamepad::Update(const TInputContext& context) {
+  States.reset();
+  Present = false;
+  if (!Enabled || context.Source == nullptr) return;
+  if (context.ActiveOnly && !context.Foreground()) return;
+  const TPadState pad = context.Source->Pad();
+  Present = pad.Present;
+  if (!pad.Present) return;
+  constexpr int64_t kMax = 65535;
+  const int32_t x = TJoystick::ConvertAxis(int64_t(pad.LeftX) + 32768, kMax, DeadZone, 1000);
+  const int32_t y = TJoystick::ConvertAxis(int64_t(pad.LeftY) + 32768, kMax, DeadZone, 1000);
+  if (x < 0 || pad.Held(TPadButton::DPadLeft)) States.set(isLeft);
+  if (x > 0 || pad.Held(TPadButton::DPadRight)) States.set(isRight);
+  if (y < 0 || pad.Held(TPadButton::DPadUp)) States.set(isUp);
+  if (y > 0 || pad.Held(TPadButton::DPadDown)) States.set(isDown);
+  if (pad.Held(TPadButton::B)) States.set(isButton(9));
+  if (pad.Held(TPadButton::X)) States.set(isButton(7));
+  if (pad.Held(TPadButton::Y)) States.set(isButton(8));
+  if (pad.Held(TPadButton::Start) && StartIsPause) States.set(isButton(6));
+}
+
 TDXInput::TDXInput(IInputState* source, IVideo* video) {
   Context_.Source = source;
   Context_.Video = video;
@@ -92,8 +113,8 @@ TDXInput::TDXInput(IInputState* source, IVideo* video) {
 
 void TDXInput::Poll() {
   TDXInputStates s;
-  // Creation order: joystick, keyboard, mouse.
-  TCustomInput* devices[] = {&Joystick, &Keyboard, &Mouse};
+  // Creation order: joystick, keyboard, mouse; then the gamepad.
+  TCustomInput* devices[] = {&Joystick, &Keyboard, &Mouse, &Gamepad};
   for (TCustomInput* d : devices) {
     d->Update(Context_);
     if (d->BindInputStates) s |= d->States;

@@ -1,8 +1,10 @@
 #pragma once
-// Input states: the keyboard and the first joystick merged into one set of
-// four directions and 32 buttons, read once per frame by Poll. The keyboard
-// maps up to three virtual-key codes to each state; the joystick's axes give
-// the directions outside their dead zones and its buttons give Button1..32.
+// Input states: the keyboard, the first joystick and the gamepad merged into
+// one set of four directions and 32 buttons, read once per frame by Poll. The
+// keyboard maps up to three virtual-key codes to each state; the joystick's
+// axes give the directions outside their dead zones and its buttons give
+// Button1..32; the gamepad's left stick and D-pad give the directions and its
+// face buttons the states of the keys they stand for.
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -69,6 +71,20 @@ class TJoystick : public TCustomInput {
   std::array<int32_t, 3> Range_{1000, 1000, 1000};
 };
 
+// A gamepad with a known layout: the left stick (dead zone in percent, like
+// the joystick's) and the D-pad give the directions; B gives Esc's state
+// (Button9), X and Y give Y's and N's (Button7, Button8), and Start gives P's
+// (Button6) while StartIsPause holds. Whether Start pauses is decided by the
+// form when Start goes down (on menus it acts as Enter instead), so a Start
+// held across a change of screen never becomes a pause by itself.
+class TGamepad : public TCustomInput {
+ public:
+  void Update(const TInputContext& context) override;
+  int32_t DeadZone = 50;
+  bool StartIsPause = false;
+  bool Present = false;  // a gamepad was connected at the last update
+};
+
 class TMouse : public TCustomInput {
  public:
   TMouse() { Enabled = false; BindInputStates = false; }
@@ -92,6 +108,7 @@ class TDXInput {
   TJoystick Joystick;
   TKeyboard Keyboard;
   TMouse Mouse;
+  TGamepad Gamepad;
   TDXInputStates InputStates;
 
  private:

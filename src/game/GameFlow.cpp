@@ -200,7 +200,7 @@ void TMForm::StartGame() {
   TGameState& game = Game;
   Screen.CurrentScreen = 5;
   PlayScreenMusic();
-  HideMouseCursor();  // also captures the pointer: relative motion steers the ship
+  HideMouseCursor();
   Game.MouseRelX = Game.MouseRelY = 0;
   Screen.FirstButton = 1;
   Screen.LastButton = 0;
@@ -237,7 +237,7 @@ void TMForm::GameFrame(int32_t lagCount) {
   TPlayer* player = game.Player;
   if (!player) return;
 
-  player->FireHeld = Screen.SpaceHeld || Screen.CtrlHeld || Screen.MouseButtonDown;
+  player->FireHeld = FireInputHeld();
   if (player->State == 0 || player->State == 1) {
     const TDXInputStates& held = MDXInput.InputStates;
     player->MoveUp = held[isUp];
@@ -268,7 +268,6 @@ void TMForm::GameFrame(int32_t lagCount) {
 void TMForm::LeaveGame() {
   TGameState& game = Game;
   Screen.CurrentScreen = 0;
-  if (Platform.Video) Platform.Video->SetRelativeMouse(false);
   RemoveHills(*this);
   KillAndForget(game.Player);
   KillAndForget(game.EngineFlame1);

@@ -76,6 +76,16 @@ void THeadlessPlatform::MouseUp(int x, int y, TMouseButton button) {
   Events.Push({.Kind = TEventKind::MouseUp, .Button = button, .X = x, .Y = y});
 }
 
+void THeadlessPlatform::PressPad(TPadButton button) {
+  Input.PadState.Buttons |= PadBit(button);
+  Events.Push({.Kind = TEventKind::PadButtonDown, .PadButton = button});
+}
+
+void THeadlessPlatform::ReleasePad(TPadButton button) {
+  Input.PadState.Buttons &= ~PadBit(button);
+  Events.Push({.Kind = TEventKind::PadButtonUp, .PadButton = button});
+}
+
 void THeadlessPlatform::SetFocus(bool focused) {
   Video.Focused = focused;
   Events.Push({.Kind = focused ? TEventKind::FocusGained : TEventKind::FocusLost});

@@ -32,6 +32,7 @@ class THeadlessVideo final : public IVideo {
   std::string Error() const override { return LastError; }
   void Present(const TSurface& surface) override;
   int RefreshRate() override { return Refresh; }
+  void SetPresentation(const TPresentation& presentation) override { Presentation = presentation; }
   void SetCursorVisible(bool visible) override { CursorVisible = visible; }
   void SetRelativeMouse(bool on) override { RelativeMouse = on; }
   void SetTextInput(bool on) override { TextInput = on; }
@@ -51,6 +52,7 @@ class THeadlessVideo final : public IVideo {
   bool CursorVisible = true;
   bool RelativeMouse = false;
   bool TextInput = true;
+  TPresentation Presentation;
   int PresentCount = 0;
   TSurface Presented;  // copy of the last presented back surface
 };
@@ -68,9 +70,11 @@ class THeadlessInput final : public IInputState {
     return virtualKey >= 0 && virtualKey < 256 && Keys[size_t(virtualKey)];
   }
   TJoystickState Joystick() override { return Stick; }
+  TPadState Pad() override { return PadState; }
 
   std::array<bool, 256> Keys{};
   TJoystickState Stick;
+  TPadState PadState;  // Present false: no gamepad
 };
 
 // The four headless devices above, bundled. Fonts, audio, HTTP and shell are
@@ -96,6 +100,9 @@ class THeadlessPlatform {
   void MouseDown(int x, int y, TMouseButton button = TMouseButton::Left);
   void MouseUp(int x, int y, TMouseButton button = TMouseButton::Left);
   void Click(int x, int y) { MouseDown(x, y); MouseUp(x, y); }
+  // A gamepad button: the event and the polled state (the pad must be Present).
+  void PressPad(TPadButton button);
+  void ReleasePad(TPadButton button);
   void SetFocus(bool focused);
   void RequestClose();
   void RequestTerminate();

@@ -25,6 +25,10 @@ class HeadlessAudio final : public IAudio {
   int MusicLoad(const std::string& path) override;
   void MusicPlay(int handle) override;
   void MusicFree(int handle) override;
+  void SetVolumes(int musicPercent, int effectsPercent) override {
+    MusicVolume = musicPercent;
+    EffectsVolume = effectsPercent;
+  }
 
   // The instances of a wave that are sounding now.
   int Sounding(int handle) const;
@@ -34,6 +38,7 @@ class HeadlessAudio final : public IAudio {
   void FinishOneShots();
 
   bool Device = true;                    // false: no sound device
+  int MusicVolume = 100, EffectsVolume = 100;  // percent, as last set
   std::vector<std::vector<uint8_t>> Waves;  // loaded images by handle (emptied when freed)
   std::vector<bool> WaveLoaded;
   std::vector<TInstance> Instances;       // by instance id

@@ -28,6 +28,15 @@ constexpr int Digit(int d) { return Digit0 + d; }
 // Modifier and mouse-button state carried with keyboard and mouse events.
 enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 
+// Gamepad buttons by their place on a common pad (the face buttons named as on
+// an Xbox-style pad: A bottom, B right, X left, Y top).
+enum class TPadButton : uint8_t {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DPadUp, DPadDown, DPadLeft, DPadRight,
+  Count
+};
+constexpr uint32_t PadBit(TPadButton b) { return 1u << unsigned(b); }
+
 enum class TEventKind {
   CloseRequested,  // the window's close button or the window manager's close
   Terminate,       // SIGTERM, SIGINT or a session logout: save and leave
@@ -39,6 +48,8 @@ enum class TEventKind {
   MouseMove, // X, Y in surface pixels; RelX, RelY raw relative motion
   MouseDown, // Button, X, Y, Shift
   MouseUp,   // Button, X, Y, Shift
+  PadButtonDown,  // PadButton: a button of the gamepad in use went down
+  PadButtonUp,    // PadButton
 };
 
 enum class TMouseButton : uint8_t { Left, Right, Middle };
@@ -52,6 +63,7 @@ struct TEvent {
   TMouseButton Button = TMouseButton::Left;
   int X = 0, Y = 0;        // surface coordinates (0..799, 0..599 inside the picture)
   int RelX = 0, RelY = 0;  // relative motion since the previous motion event
+  TPadButton PadButton = TPadButton::A;
 };
 
 // A 32-bit wrapping millisecond clock and a way to wait.
@@ -60,6 +72,16 @@ class IClock {
   virtual ~IClock() = default;
   virtual uint32_t Milliseconds() = 0;
   virtual void Sleep(uint32_t ms) = 0;
+};
+
+// Full screen: Fit scales the picture to the largest 4:3 rectangle that fits
+// (smoothly); Integer to the largest whole multiple of 800 x 600 that fits,
+// pixel for pixel (nearest neighbour), centred.
+enum class TScaleMode : uint8_t { Fit, Integer };
+struct TPresentation {
+  TScaleMode Scale = TScaleMode::Fit;
+  bool VSync = true;
+  friend bool operator==(const TPresentation&, const TPresentation&) = default;
 };
 
 // The window and the presentation of the 800 x 600 back surface.
@@ -77,6 +99,9 @@ class IVideo {
   virtual void Present(const TSurface& surface) = 0;
   // Vertical refresh in Hz, 0 when unknown.
   virtual int RefreshRate() = 0;
+  // How the picture fills a full screen, and whether presenting waits for the
+  // vertical blank. Takes effect at the next Open.
+  virtual void SetPresentation(const TPresentation& presentation) = 0;
   virtual void SetCursorVisible(bool visible) = 0;
   // Relative mouse mode: the pointer is hidden and confined, MouseMove carries RelX/RelY.
   virtual void SetRelativeMouse(bool on) = 0;
@@ -98,12 +123,25 @@ struct TJoystickState {
   uint32_t Buttons = 0;          // bit i = button i pressed
 };
 
-// Polled keyboard and joystick state (the input device reads these each frame).
+// The gamepad in use: a device the platform knows the button layout of. While
+// one is in use Joystick() reports nothing; a device without a known layout is
+// read through Joystick() instead.
+struct TPadState {
+  bool Present = false;
+  int32_t LeftX = 0, LeftY = 0;  // the left stick, -32768 .. 32767 (down and right positive)
+  uint32_t Buttons = 0;          // PadBit(button) set while pressed
+  bool Held(TPadButton b) const { return (Buttons & PadBit(b)) != 0; }
+};
+
+// Polled keyboard, joystick and gamepad state (the input device reads these
+// each frame). A key or button pressed and released between two reads still
+// reads as held once.
 class IInputState {
  public:
   virtual ~IInputState() = default;
   virtual bool KeyDown(int virtualKey) = 0;
   virtual TJoystickState Joystick() = 0;
+  virtual TPadState Pad() = 0;
 };
 
 // Text measuring and drawing. Faces are asked for by family name; sizes are
@@ -150,6 +188,8 @@ class IAudio {
   virtual int MusicLoad(const std::string& path) = 0;
   virtual void MusicPlay(int handle) = 0;
   virtual void MusicFree(int handle) = 0;
+  // Loudness of the music and of the effects, 0 (silent) .. 100 (as recorded).
+  virtual void SetVolumes(int /*musicPercent*/, int /*effectsPercent*/) {}
 };
 
 struct THttpRequest {

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -87,7 +89,22 @@ void SdlAudio::MusicHook(void* self, uint8_t* stream, int len) {
   auto* audio = static_cast<SdlAudio*>(self);
   std::lock_guard lock(audio->Lock_);
   // The mixer has cleared the buffer to silence; effects are mixed on top afterwards.
-  if (audio->Playing_ != nullptr) xmp_play_buffer(Ctx(audio->Playing_), stream, len, 0);
+  if (audio->Playing_ == nullptr) return;
+  xmp_play_buffer(Ctx(audio->Playing_), stream, len, 0);
+  // The music's own loudness, before the effects are mixed on top.
+  if (audio->MusicVolume_ < 100) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < len / 2; ++i) samples[i] = int16_t(samples[i] * audio->MusicVolume_ / 100);
+  }
+}
+
+void SdlAudio::SetVolumes(int musicPercent, int effectsPercent) {
+  if (!Open_) return;
+  musicPercent = std::clamp(musicPercent, 0, 100);
+  effectsPercent = std::clamp(effectsPercent, 0, 100);
+  Mix_Volume(-1, effectsPercent * MIX_MAX_VOLUME / 100);  // every channel, for every later play
+  std::lock_guard lock(Lock_);
+  MusicVolume_ = musicPercent;
 }
 
 int SdlAudio::LoadWave(const uint8_t* riff, size_t size) {

@@ -29,6 +29,7 @@ class SdlAudio final : public IAudio {
   int MusicLoad(const std::string& path) override;
   void MusicPlay(int handle) override;
   void MusicFree(int handle) override;
+  void SetVolumes(int musicPercent, int effectsPercent) override;
 
  private:
   static void MusicHook(void* self, uint8_t* stream, int len);
@@ -43,6 +44,7 @@ class SdlAudio final : public IAudio {
   // under this lock, and a context is ended or freed only once it is out.
   std::mutex Lock_;
   char* Playing_ = nullptr;
+  int MusicVolume_ = 100;  // percent; read by the hook under Lock_
 };
 
 }  // namespace selvira

@@ -11,6 +11,8 @@
 
 #include "framework/Surface.h"
 #include "platform/Cp1251.h"
+#include "platform/Scaling.h"
+#include "platform/SdlKeys.h"
 
 namespace selvira {
 
@@ -47,37 +49,11 @@ uint8_t ShiftFlags(uint16_t mod, uint32_t mouseButtons) {
 // SDL key -> virtual-key code; 0 when the game has no code for it.
 int VirtualKeyOf(const SDL_Keysym& k) {
   const SDL_Keycode c = k.sym;
+  // Letters and digits by what they type; a non-Latin layout's keys by their
+  // position, as the virtual-key codes of such layouts are.
   if (c >= SDLK_a && c <= SDLK_z) return vk::LetterA + (c - SDLK_a);
   if (c >= SDLK_0 && c <= SDLK_9) return vk::Digit0 + (c - SDLK_0);
-  switch (c) {
-    case SDLK_UP: return vk::Up;
-    case SDLK_DOWN: return vk::Down;
-    case SDLK_LEFT: return vk::Left;
-    case SDLK_RIGHT: return vk::Right;
-    case SDLK_ESCAPE: return vk::Escape;
-    case SDLK_SPACE: return vk::Space;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return vk::Return;
-    case SDLK_BACKSPACE: return vk::Back;
-    case SDLK_TAB: return vk::Tab;
-    case SDLK_DELETE: return vk::Delete;
-    case SDLK_PAUSE: return vk::Pause;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL: return vk::Control;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return vk::Shift;
-    case SDLK_LALT:
-    case SDLK_RALT: return vk::Menu;
-    default: break;
-  }
-  if (c >= SDLK_F1 && c <= SDLK_F12) return vk::F1 + (c - SDLK_F1);
-  // Keys of a non-Latin layout: letters and digits by their position, as the
-  // virtual-key codes of such layouts are.
-  const SDL_Scancode s = k.scancode;
-  if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return vk::LetterA + (s - SDL_SCANCODE_A);
-  if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9) return vk::Digit(1 + (s - SDL_SCANCODE_1));
-  if (s == SDL_SCANCODE_0) return vk::Digit0;
-  return 0;
+  return VirtualKeyOfScancode(k.scancode);
 }
 
 // The character a key types by itself (Windows sends these as characters too).
@@ -130,9 +106,9 @@ TSdlPlatform::TSdlPlatform() = default;
 
 TSdlPlatform::~TSdlPlatform() {
   Close();
-  if (Joystick_) SDL_JoystickClose(Joystick_);
+  CloseDevice();
   if (HandCursor_) SDL_FreeCursor(static_cast<SDL_Cursor*>(HandCursor_));
-  if (Started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  if (Started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
 bool TSdlPlatform::Start() {
@@ -146,10 +122,22 @@ bool TSdlPlatform::Start() {
     return false;
   }
   Started_ = true;
-  // No joystick is fine.
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  // No joystick is fine. SDL_GAMECONTROLLERCONFIG is read here; devices
+  // present now arrive as added events.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   BuildKeyTable();
   return true;
+}
+
+bool TSdlPlatform::AddPadMappings(const std::string& file) {
+  if (!Started_) return false;
+  const bool ok = SDL_GameControllerAddMappingsFromFile(file.c_str()) >= 0;
+  // A device opened before its layout was known is opened again as a gamepad.
+  if (ok && Joystick_) {
+    CloseDevice();
+    OpenFirstDevice();
+  }
+  return ok;
 }
 
 uint32_t TSdlPlatform::Milliseconds() { return SDL_GetTicks(); }
@@ -190,7 +178,8 @@ bool HasGraphicsDevice() {
 bool TSdlPlatform::CreatePresenter(bool fullScreen) {
   if (!SoftwareOnly_ && !HasGraphicsDevice()) SoftwareOnly_ = true;
   if (!SoftwareOnly_) {
-    Renderer_ = SDL_CreateRenderer(Window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    Renderer_ = SDL_CreateRenderer(Window_, -1,
+                                   SDL_RENDERER_ACCELERATED | (Presentation_.VSync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (Renderer_ && RendererIsSoftware(Renderer_)) {
       // A GL renderer on a software rasterizer: the window surface is much cheaper.
       // The window was made for GL; start again with a plain one.
@@ -287,16 +276,12 @@ void TSdlPlatform::UpdateDestination() {
   if (w <= 0 || h <= 0) w = kSurfaceW, h = kSurfaceH;
   WinW_ = w;
   WinH_ = h;
-  // The largest 4:3 rectangle that fits, centred (letter-boxed or pillar-boxed).
-  if (int64_t(w) * kSurfaceH >= int64_t(h) * kSurfaceW) {
-    DstH_ = h;
-    DstW_ = int(int64_t(h) * kSurfaceW / kSurfaceH);
-  } else {
-    DstW_ = w;
-    DstH_ = int(int64_t(w) * kSurfaceH / kSurfaceW);
-  }
-  DstX_ = (w - DstW_) / 2;
-  DstY_ = (h - DstH_) / 2;
+  // A window holds the picture as it is; full screen scales it as chosen.
+  const TDestination d = DestinationRect(w, h, Presentation_.Scale);
+  DstX_ = d.X;
+  DstY_ = d.Y;
+  DstW_ = d.W;
+  DstH_ = d.H;
 }
 
 void TSdlPlatform::MapPoint(int wx, int wy, int& sx, int& sy) const {
@@ -532,17 +517,22 @@ void TSdlPlatform::Translate(const SDL_Event& sdl) {
       break;
     }
     case SDL_JOYDEVICEADDED:
-      if (!Joystick_) {
-        Joystick_ = SDL_JoystickOpen(sdl.jdevice.which);
-        JoystickId_ = Joystick_ ? SDL_JoystickInstanceID(Joystick_) : -1;
-      }
+      if (!Pad_ && !Joystick_) OpenDevice(sdl.jdevice.which);
       break;
     case SDL_JOYDEVICEREMOVED:
-      if (Joystick_ && sdl.jdevice.which == JoystickId_) {
-        SDL_JoystickClose(Joystick_);
-        Joystick_ = nullptr;
-        JoystickId_ = -1;
+      if (sdl.jdevice.which == DeviceId_) {
+        CloseDevice();
+        OpenFirstDevice();  // the next one still connected, if any
       }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // SDL's button order is the platform's: A, B, X, Y, Back, Guide, Start, ...
+      if (sdl.cbutton.which != DeviceId_ || !Pad_ || sdl.cbutton.button >= uint8_t(TPadButton::Count)) break;
+      e.Kind = sdl.type == SDL_CONTROLLERBUTTONDOWN ? TEventKind::PadButtonDown : TEventKind::PadButtonUp;
+      e.PadButton = TPadButton(sdl.cbutton.button);
+      if (sdl.type == SDL_CONTROLLERBUTTONDOWN) PadTapped_ |= PadBit(e.PadButton);
+      Pending_.push_back(e);
       break;
     case SDL_KEYMAPCHANGED:
       BuildKeyTable();
@@ -557,33 +547,16 @@ void TSdlPlatform::Translate(const SDL_Event& sdl) {
 }
 
 void TSdlPlatform::BuildKeyTable() {
-  for (auto& s : KeyScancodes_) s = {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
-  auto set = [&](int key, SDL_Scancode a, SDL_Scancode b = SDL_SCANCODE_UNKNOWN) {
-    KeyScancodes_[size_t(key)] = {a, b};
-  };
+  for (int key = 0; key < 256; ++key) {
+    const auto scancodes = ScancodesOfVirtualKey(key);
+    KeyScancodes_[size_t(key)] = {scancodes[0], scancodes[1]};
+  }
   for (int i = 0; i < 26; ++i) {
     SDL_Scancode s = SDL_GetScancodeFromKey(SDLK_a + i);
     // A non-Latin layout has no key for the letter: use its usual position.
     if (s == SDL_SCANCODE_UNKNOWN) s = SDL_Scancode(SDL_SCANCODE_A + i);
-    set(vk::LetterA + i, s);
+    KeyScancodes_[size_t(vk::LetterA + i)] = {s, SDL_SCANCODE_UNKNOWN};
   }
-  for (int d = 1; d <= 9; ++d) set(vk::Digit(d), SDL_Scancode(SDL_SCANCODE_1 + d - 1));
-  set(vk::Digit0, SDL_SCANCODE_0);
-  set(vk::Up, SDL_SCANCODE_UP);
-  set(vk::Down, SDL_SCANCODE_DOWN);
-  set(vk::Left, SDL_SCANCODE_LEFT);
-  set(vk::Right, SDL_SCANCODE_RIGHT);
-  set(vk::Escape, SDL_SCANCODE_ESCAPE);
-  set(vk::Space, SDL_SCANCODE_SPACE);
-  set(vk::Return, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER);
-  set(vk::Back, SDL_SCANCODE_BACKSPACE);
-  set(vk::Tab, SDL_SCANCODE_TAB);
-  set(vk::Delete, SDL_SCANCODE_DELETE);
-  set(vk::Pause, SDL_SCANCODE_PAUSE);
-  set(vk::Control, SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-  set(vk::Shift, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-  set(vk::Menu, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
-  for (int f = 0; f < 12; ++f) set(vk::F1 + f, SDL_Scancode(SDL_SCANCODE_F1 + f));
 }
 
 bool TSdlPlatform::KeyDown(int virtualKey) {
@@ -602,6 +575,30 @@ bool TSdlPlatform::KeyDown(int virtualKey) {
   return down;
 }
 
+void TSdlPlatform::OpenDevice(int deviceIndex) {
+  if (SDL_IsGameController(deviceIndex)) {
+    Pad_ = SDL_GameControllerOpen(deviceIndex);
+    if (Pad_) DeviceId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(Pad_));
+  } else {
+    Joystick_ = SDL_JoystickOpen(deviceIndex);
+    if (Joystick_) DeviceId_ = SDL_JoystickInstanceID(Joystick_);
+  }
+  PadTapped_ = 0;
+}
+
+void TSdlPlatform::OpenFirstDevice() {
+  for (int i = 0; i < SDL_NumJoysticks() && !Pad_ && !Joystick_; ++i) OpenDevice(i);
+}
+
+void TSdlPlatform::CloseDevice() {
+  if (Pad_) SDL_GameControllerClose(Pad_);
+  if (Joystick_) SDL_JoystickClose(Joystick_);
+  Pad_ = nullptr;
+  Joystick_ = nullptr;
+  DeviceId_ = -1;
+  PadTapped_ = 0;
+}
+
 TJoystickState TSdlPlatform::Joystick() {
   TJoystickState j;
   if (!Joystick_) return j;
@@ -614,6 +611,19 @@ TJoystickState TSdlPlatform::Joystick() {
   for (int b = 0; b < buttons; ++b)
     if (SDL_JoystickGetButton(Joystick_, b)) j.Buttons |= 1u << b;
   return j;
+}
+
+TPadState TSdlPlatform::Pad() {
+  TPadState p;
+  if (!Pad_) return p;
+  p.Present = true;
+  p.LeftX = SDL_GameControllerGetAxis(Pad_, SDL_CONTROLLER_AXIS_LEFTX);
+  p.LeftY = SDL_GameControllerGetAxis(Pad_, SDL_CONTROLLER_AXIS_LEFTY);
+  for (int b = 0; b < int(TPadButton::Count); ++b)
+    if (SDL_GameControllerGetButton(Pad_, SDL_GameControllerButton(b))) p.Buttons |= 1u << b;
+  p.Buttons |= PadTapped_;
+  PadTapped_ = 0;
+  return p;
 }
 
 std::string TSdlPlatform::PresenterName() const { return UseRenderer_ ? "renderer" : "window surface"; }

@@ -13,6 +13,12 @@
 //
 // SIGTERM and SIGINT become a Terminate event; the window's close button is
 // CloseRequested.
+//
+// Joysticks and gamepads come and go while the game runs; the first connected
+// one is used until it is unplugged. A device SDL knows the layout of (its own
+// mapping database, SDL_GAMECONTROLLERCONFIG, and the files given to
+// AddPadMappings) is read as a gamepad (Pad() and PadButton events), any other
+// as a plain joystick (Joystick()).
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -24,6 +30,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct _SDL_Joystick;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace selvira {
@@ -37,6 +44,9 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
 
   // SDL's video and events; false with Error() when there is no display.
   bool Start();
+  // Adds the gamepad layouts of a gamecontrollerdb.txt file; false when the
+  // file cannot be read (a missing file is no error for the caller to report).
+  bool AddPadMappings(const std::string& file);
 
   // IClock
   uint32_t Milliseconds() override;
@@ -49,6 +59,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   std::string Error() const override { return Error_; }
   void Present(const TSurface& surface) override;
   int RefreshRate() override;
+  void SetPresentation(const TPresentation& presentation) override { Presentation_ = presentation; }
   void SetCursorVisible(bool visible) override;
   void SetRelativeMouse(bool on) override;
   void SetTextInput(bool on) override;
@@ -60,6 +71,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   // IInputState
   bool KeyDown(int virtualKey) override;
   TJoystickState Joystick() override;
+  TPadState Pad() override;
 
   // Which presenter is in use: "renderer" or "window surface" (for logs and tests).
   std::string PresenterName() const;
@@ -73,6 +85,9 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   void MapPoint(int wx, int wy, int& sx, int& sy) const;
   void BuildKeyTable();
   void Pace(uint64_t presentTicks);
+  void OpenDevice(int deviceIndex);
+  void OpenFirstDevice();
+  void CloseDevice();
 
   bool Started_ = false;
   SDL_Window* Window_ = nullptr;
@@ -83,6 +98,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   bool FullScreen_ = false;
   bool Focused_ = true;
   bool CursorVisible_ = true;
+  TPresentation Presentation_;
   std::string Caption_;
   std::string Error_;
   // Where the 800 x 600 picture lands in the window.
@@ -97,8 +113,11 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   // Keys pressed since their state was last read: a tap shorter than one frame
   // still reads as held once, so polled input never loses it.
   std::array<bool, 512> Tapped_{};
+  // The device in use: a gamepad or a plain joystick, never both.
+  _SDL_GameController* Pad_ = nullptr;
   _SDL_Joystick* Joystick_ = nullptr;
-  int32_t JoystickId_ = -1;
+  int32_t DeviceId_ = -1;    // its instance id
+  uint32_t PadTapped_ = 0;   // pad buttons pressed since Pad() last read them
   void* HandCursor_ = nullptr;
 };
 

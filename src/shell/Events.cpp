@@ -2,11 +2,27 @@
 // and selections, except typing, which edits the names directly.
 #include "shell/MForm.h"
 
+#include <algorithm>
+
 namespace selvira {
 
+bool TMForm::IsFireKey(int key) const { return std::find(FireKeys.begin(), FireKeys.end(), key) != FireKeys.end(); }
+
+bool TMForm::FireInputHeld() const {
+  const auto& s = Screen;
+  return s.SpaceHeld || s.CtrlHeld || s.OtherFireKeysHeld.any() || s.MouseButtonDown ||
+         (s.PadFireHeld && MDXInput.Gamepad.Present);
+}
+
 void TMForm::FormKeyDown(int key, uint8_t shift) {
-  if (key == vk::Control) Screen.CtrlHeld = true;
-  if (key == vk::Space) Screen.SpaceHeld = true;
+  if (IsFireKey(key)) {
+    if (key == vk::Control)
+      Screen.CtrlHeld = true;
+    else if (key == vk::Space)
+      Screen.SpaceHeld = true;
+    else if (key > 0 && key < 256)
+      Screen.OtherFireKeysHeld.set(size_t(key));
+  }
   if ((shift & ssAlt) && key == vk::Return) {
     Saved.FullScreen = !Saved.FullScreen;
     if (Screen.CurrentScreen == 5) ShowDialog(5);
@@ -17,6 +33,23 @@ void TMForm::FormKeyDown(int key, uint8_t shift) {
 void TMForm::FormKeyUp(int key, uint8_t) {
   if (key == vk::Control) Screen.CtrlHeld = false;
   if (key == vk::Space) Screen.SpaceHeld = Screen.FireSpaceHeld = false;
+  if (key > 0 && key < 256) Screen.OtherFireKeysHeld.reset(size_t(key));
+}
+
+// The gamepad: A is held fire; Start pauses and resumes during play and is
+// Enter everywhere else (menus, questions, the name entry). Its meaning is
+// fixed when it goes down. The stick, the D-pad, B, X and Y are read with the
+// other input states each frame.
+void TMForm::FormPadDown(TPadButton button) {
+  if (button == TPadButton::A) Screen.PadFireHeld = true;
+  if (button != TPadButton::Start) return;
+  const bool playing = Screen.CurrentScreen == 5 && (Screen.DialogKind == 0 || Screen.DialogKind == 5);
+  MDXInput.Gamepad.StartIsPause = playing;
+  if (!playing) FormKeyPress(13);
+}
+
+void TMForm::FormPadUp(TPadButton button) {
+  if (button == TPadButton::A) Screen.PadFireHeld = false;
 }
 
 void TMForm::FormKeyPress(char key) {

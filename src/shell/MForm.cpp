@@ -117,18 +117,23 @@ int32_t TMForm::QueryRefreshRate() {
   return hz > 0 ? hz : kFallbackRefreshRate;
 }
 
-// The pointer is free and visible on menus and in Yes/No windows; during play
-// it is hidden and captured, and its relative motion steers the ship.
+// The pointer is visible on menus and in Yes/No message windows and hidden
+// during play; whether it is captured is UpdatePointerCapture's business.
 void TMForm::ShowMouseCursor() {
-  if (!Platform.Video) return;
-  Platform.Video->SetRelativeMouse(false);
-  Platform.Video->SetCursorVisible(true);
+  if (Platform.Video) Platform.Video->SetCursorVisible(true);
 }
 
 void TMForm::HideMouseCursor() {
-  if (!Platform.Video) return;
-  Platform.Video->SetCursorVisible(false);
-  Platform.Video->SetRelativeMouse(Screen.CurrentScreen == 5);
+  if (Platform.Video) Platform.Video->SetCursorVisible(false);
+}
+
+void TMForm::UpdatePointerCapture() {
+  const bool steering = Screen.CurrentScreen == 5 && Screen.DialogKind == 0;
+  if (steering == PointerCaptured_) return;
+  PointerCaptured_ = steering;
+  if (Platform.Video) Platform.Video->SetRelativeMouse(steering);
+  // Motion made while the pointer was free never steers.
+  Game.MouseRelX = Game.MouseRelY = 0;
 }
 
 void TMForm::MDXTimerTimer(int32_t lagCount) {
@@ -157,6 +162,8 @@ void TMForm::MDXTimerTimer(int32_t lagCount) {
       default: break;
     }
   }
+  // Windows opened or closed by this frame free or capture the pointer.
+  UpdatePointerCapture();
   // 7. A click when the selection changed during the frame.
   if (Screen.SelectedButton != selectedBefore) PlaySound("Button");
   // 8. Free the sprites that died in this frame.
@@ -202,15 +209,21 @@ void TMForm::Dispatch(const TEvent& e) {
       if (!Terminated_) SaveAndExit();
       break;
     case TEventKind::FocusGained: MDXTimer.ApplicationActivated(); break;
-    case TEventKind::FocusLost: MDXTimer.ApplicationDeactivated(); break;
+    case TEventKind::FocusLost:
+      // A pad button released in the background sends nothing.
+      Screen.PadFireHeld = false;
+      MDXTimer.ApplicationDeactivated();
+      break;
     case TEventKind::KeyDown: FormKeyDown(e.Key, e.Shift); break;
     case TEventKind::KeyUp: FormKeyUp(e.Key, e.Shift); break;
     case TEventKind::Char:
       if (e.Char != 0) FormKeyPress(e.Char);
       break;
     case TEventKind::MouseMove:
-      Game.MouseRelX += e.RelX;
-      Game.MouseRelY += e.RelY;
+      if (PointerCaptured_) {
+        Game.MouseRelX += e.RelX;
+        Game.MouseRelY += e.RelY;
+      }
       MDXDrawMouseMove(e.Shift, e.X, e.Y);
       break;
     case TEventKind::MouseDown:
@@ -225,7 +238,12 @@ void TMForm::Dispatch(const TEvent& e) {
       }
       MDXDrawMouseUp(e.Button, e.Shift, e.X, e.Y);
       break;
+    case TEventKind::PadButtonDown: FormPadDown(e.PadButton); break;
+    case TEventKind::PadButtonUp: FormPadUp(e.PadButton); break;
   }
+  // Windows opened or closed by the event free or capture the pointer, once
+  // the event has settled (a Yes that ends a game never captures it on the way).
+  if (!Terminated_) UpdatePointerCapture();
 }
 
 bool TMForm::PumpFrame() {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "framework/DXForm.h"
 #include "framework/Display.h"
@@ -23,6 +24,7 @@
 #include "game/GameState.h"
 #include "music/Music.h"
 #include "persist/SaveFiles.h"
+#include "persist/Settings.h"
 #include "platform/Platform.h"
 #include "shell/MenuSprites.h"
 #include "shell/ScreenState.h"
@@ -78,6 +80,10 @@ class TMForm : public TDXForm, public ISpriteHost {
   TDXImageList& ImageList(int index) override { return index == 1 ? MDXImageList1 : MDXImageList2; }
   TDXDraw& Display() override { return MDXDraw; }
   int32_t CurrentScreen() const override { return Screen.CurrentScreen; }
+
+  // --- settings (selvira.conf): volumes, presentation, key bindings ---
+  // Before FormCreate, so the first display mode uses them.
+  void ApplySettings(const TSettings& settings);
 
   // --- start-up, display, frame, exit ---
   void FormCreate();
@@ -142,6 +148,17 @@ class TMForm : public TDXForm, public ISpriteHost {
   void MDXDrawMouseMove(uint8_t shift, int32_t x, int32_t y);
   void MDXDrawMouseUp(TMouseButton button, uint8_t shift, int32_t x, int32_t y);
   void MDXDrawClick();  // click and double click alike
+  void FormPadDown(TPadButton button);
+  void FormPadUp(TPadButton button);
+  // Keys that fire while held (Space and Ctrl unless the settings say otherwise).
+  std::vector<int> FireKeys{vk::Space, vk::Control};
+  bool IsFireKey(int key) const;
+  bool FireInputHeld() const;  // a fire key, a mouse button or the gamepad's A
+  // The pointer is captured (relative motion steers the ship) exactly while
+  // the game frame runs: the game screen with no window open. Brought up to
+  // date after every event and every frame.
+  void UpdatePointerCapture();
+  bool PointerCaptured() const { return PointerCaptured_; }
   // Text on the back surface (shell/Text.h): the current font lives in Canvas.
   TTextCanvas Canvas;
   void SetFont(int32_t preset);  // 1..11
@@ -186,6 +203,7 @@ class TMForm : public TDXForm, public ISpriteHost {
   int32_t FrameStepMs_ = 15;  // whole milliseconds per frame
   bool Terminated_ = false;
   bool LeftDownOnDisplay_ = false;
+  bool PointerCaptured_ = false;
   int64_t FrameCount_ = 0;
 };
 

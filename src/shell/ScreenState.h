@@ -5,6 +5,7 @@
 // Sprite references here do not own: the engine's root owns every sprite and
 // frees it in the purge after it has been killed.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,10 @@ struct TScreenState {
   // Pointer and held inputs, set by window events between frames.
   int32_t MouseX = 0, MouseY = 0;  // surface pixels
   bool MouseButtonDown = false;    // any mouse button held over the display (fire)
-  bool SpaceHeld = false;          // fire
-  bool CtrlHeld = false;           // fire
+  bool SpaceHeld = false;          // fire: Space held, while Space is a fire key
+  bool CtrlHeld = false;           // fire: Ctrl held, while Ctrl is a fire key
+  std::bitset<256> OtherFireKeysHeld;  // fire: the other keys bound to fire, by virtual-key code
+  bool PadFireHeld = false;        // fire: the gamepad's A
 
   // One-frame edges, set by the frame's input poll: true only in the poll in
   // which the input went from released to pressed.

@@ -11,6 +11,7 @@
 #include "framework/Archive.h"
 #include "framework/ArchiveWriter.h"
 #include "framework/Wave.h"
+#include "platform/Headless.h"
 
 namespace selvira {
 namespace {
@@ -65,7 +66,7 @@ TEST_F(TDxgTool, PictureArchiveSurvivesExtractAndPackByteForByte) {
   items[0].PatternHeight = 2;
   items[0].TransparentColor = 0xFF00FF;
   items[0].Picture.SetPixel(0, 0, 0xFF00FF);
-  items[1].Name = "SHOT";  // same name ignoring case: a second file, not an overwrite
+  items[1].Name = "SHOT";  // same name ignoring case: the item the game finds, under its own name
   items[1].Picture = Gradient(11, 7, 0x200000);
   items[1].PatternWidth = 3;
   items[1].SkipWidth = 1;
@@ -80,8 +81,8 @@ TEST_F(TDxgTool, PictureArchiveSurvivesExtractAndPackByteForByte) {
 
   const TResult ex = RunTool("extract " + Q(Dir / "in.dxg") + " " + Q(Dir / "out"));
   ASSERT_EQ(ex.Code, 0) << ex.Output;
-  EXPECT_TRUE(fs::exists(Dir / "out" / "Shot.png"));
-  EXPECT_TRUE(fs::exists(Dir / "out" / "SHOT~2.png"));
+  EXPECT_TRUE(fs::exists(Dir / "out" / "Shot~1.png"));
+  EXPECT_TRUE(fs::exists(Dir / "out" / "SHOT.png"));
   const TResult pack = RunTool("pack " + Q(Dir / "out" / "manifest.txt") + " " + Q(Dir / "again.dxg"));
   ASSERT_EQ(pack.Code, 0) << pack.Output;
   EXPECT_EQ(ReadFileBytes(Dir / "again.dxg"), original);
@@ -96,6 +97,38 @@ TEST_F(TDxgTool, PictureArchiveSurvivesExtractAndPackByteForByte) {
   EXPECT_NE(list.Output.find("pattern 3x7 x3"), std::string::npos) << "(11 + 1) div 4 columns";
   EXPECT_NE(list.Output.find("skip 1x2  opaque"), std::string::npos);
   EXPECT_LT(list.Output.find("SHOT"), list.Output.find("Panels")) << "file order";
+}
+
+// The game finds the last item of a name; that one gets the plain file name,
+// the earlier ones their occurrence number, and the manifest keeps the order.
+TEST_F(TDxgTool, RepeatedNamesGiveThePlainFileToTheItemTheGameFinds) {
+  std::vector<TPictureItemDesc> items(4);
+  const char* names[] = {"Shot", "Other", "shot", "SHOT"};
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].Name = names[i];
+    items[i].Picture = Gradient(4 + int(i), 3, 0x100000 * uint32_t(i + 1));
+  }
+  const std::vector<uint8_t> original = WritePictureArchive(items);
+  SaveBytes(Dir / "in.dxg", original);
+  ASSERT_EQ(RunTool("extract " + Q(Dir / "in.dxg") + " " + Q(Dir / "out")).Code, 0);
+
+  const std::pair<const char*, size_t> expected[] = {{"SHOT.png", 3}, {"Shot~1.png", 0}, {"shot~2.png", 2}, {"Other.png", 1}};
+  for (const auto& [file, item] : expected) {
+    SCOPED_TRACE(file);
+    TSurface read;
+    ASSERT_TRUE(ReadPng((Dir / "out" / file).string(), read));
+    EXPECT_EQ(read.Width(), items[item].Picture.Width());
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(Dir / "out"), fs::directory_iterator{}), 5) << "four pictures and the manifest";
+
+  std::ifstream manifest(Dir / "out" / "manifest.txt");
+  const std::string text((std::istreambuf_iterator<char>(manifest)), std::istreambuf_iterator<char>());
+  EXPECT_LT(text.find("Shot Shot~1.png"), text.find("Other Other.png"));
+  EXPECT_LT(text.find("Other Other.png"), text.find("shot shot~2.png"));
+  EXPECT_LT(text.find("shot shot~2.png"), text.find("SHOT SHOT.png"));
+
+  ASSERT_EQ(RunTool("pack " + Q(Dir / "out" / "manifest.txt") + " " + Q(Dir / "again.dxg")).Code, 0);
+  EXPECT_EQ(ReadFileBytes(Dir / "again.dxg"), original);
 }
 
 TEST_F(TDxgTool, SoundArchiveSurvivesExtractAndPack) {

@@ -44,22 +44,52 @@ std::string PatternText(const TArchivePicture& a) {
 
 std::string FormatName(uint16_t tag) { return tag == 1 ? "PCM" : "format " + std::to_string(tag); }
 
-// Unique file names inside one folder, compared ignoring case.
-class TNames {
- public:
-  std::string Take(const std::string& name, const char* ext) {
-    const std::string base = SafeFileName(name);
-    for (int n = 1;; ++n) {
-      const std::string file = base + (n > 1 ? "~" + std::to_string(n) : "") + ext;
-      std::string lower = file;
-      for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-      if (Used_.insert(lower).second) return file;
-    }
-  }
+std::string Lower(std::string text) {
+  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
- private:
-  std::set<std::string> Used_;
-};
+// File names for the items of one archive, "-" for an item without data. The
+// game looks names up ignoring case and finds the last item of a name, so that
+// item's file carries the plain name; an earlier item of the same name gets
+// its occurrence number ("Shot~1", "Shot~2"). Files stay unique ignoring case.
+std::vector<std::string> ItemFileNames(const std::vector<std::string>& names, const std::vector<bool>& hasData,
+                                       const char* ext) {
+  std::map<std::string, int> total;
+  for (const std::string& n : names) ++total[Lower(n)];
+  std::map<std::string, int> seen;
+  std::vector<std::string> stems(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int occurrence = ++seen[Lower(names[i])];
+    const bool found = occurrence == total[Lower(names[i])];
+    stems[i] = SafeFileName(names[i]) + (found ? "" : "~" + std::to_string(occurrence));
+  }
+  std::set<std::string> used;
+  std::vector<std::string> files(names.size(), "-");
+  auto take = [&](size_t i) {
+    for (int n = 1;; ++n) {
+      const std::string file = stems[i] + (n > 1 ? "~" + std::to_string(n) : "") + ext;
+      if (used.insert(Lower(file)).second) return files[i] = file;
+    }
+  };
+  // Plain names first, so a numbered or odd name can never take one of them.
+  for (size_t i = 0; i < names.size(); ++i)
+    if (hasData[i] && stems[i] == SafeFileName(names[i])) take(i);
+  for (size_t i = 0; i < names.size(); ++i)
+    if (hasData[i] && files[i] == "-") take(i);
+  return files;
+}
+
+template <class Item, class HasData>
+std::vector<std::string> ItemFileNames(const std::vector<Item>& items, HasData hasData, const char* ext) {
+  std::vector<std::string> names;
+  std::vector<bool> data;
+  for (const Item& item : items) {
+    names.push_back(item.Name);
+    data.push_back(hasData(item));
+  }
+  return ItemFileNames(names, data, ext);
+}
 
 }  // namespace
 
@@ -92,35 +122,35 @@ int List(const std::filesystem::path& archive) {
 int Extract(const std::filesystem::path& archive, const std::filesystem::path& dir) {
   const std::vector<uint8_t> bytes = ReadFileBytes(archive);
   std::filesystem::create_directories(dir);
-  TNames names;
   std::string manifest = "# dxgtool manifest of " + archive.filename().string() + ": one item per line, in order\n";
   if (IsSoundArchive(bytes)) {
-    for (const TArchiveWave& w : ReadWaveArchive(bytes, archive.string())) {
+    const std::vector<TArchiveWave> waves = ReadWaveArchive(bytes, archive.string());
+    const auto files = ItemFileNames(waves, [](const TArchiveWave& w) { return !w.Riff.empty(); }, ".wav");
+    for (size_t i = 0; i < waves.size(); ++i) {
+      const TArchiveWave& w = waves[i];
       TManifestItem m;
       m.Kind = TManifestItem::TKind::Sound;
       m.Name = w.Name;
       m.Looped = w.Looped;
       m.MaxPlayingCount = w.MaxPlayingCount;
-      m.File = "-";
-      if (!w.Riff.empty()) {
-        m.File = names.Take(w.Name, ".wav");
-        // The samples and format the game plays, in a canonical RIFF file.
-        SaveBytes(dir / m.File, WriteWaveFile(ParseWave(w.Riff)));
-      }
+      m.File = files[i];
+      // The samples and format the game plays, in a canonical RIFF file.
+      if (!w.Riff.empty()) SaveBytes(dir / m.File, WriteWaveFile(ParseWave(w.Riff)));
       manifest += ManifestLine(m) + "\n";
     }
   } else {
-    for (const TArchivePicture& p : ReadPictureArchive(bytes, archive.string())) {
+    const std::vector<TArchivePicture> pictures = ReadPictureArchive(bytes, archive.string());
+    const auto files =
+        ItemFileNames(pictures, [](const TArchivePicture& p) { return p.Picture.Exists(); }, ".png");
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const TArchivePicture& p = pictures[i];
       TManifestItem m;
       m.Name = p.Name;
       CopyPatternFields(m, p);
       m.SystemMemory = p.SystemMemory;
       m.Key = p.TransparentColor;
-      m.File = "-";
-      if (p.Picture.Exists()) {
-        m.File = names.Take(p.Name, ".png");
-        WritePng(dir / m.File, p.Picture);
-      }
+      m.File = files[i];
+      if (p.Picture.Exists()) WritePng(dir / m.File, p.Picture);
       manifest += ManifestLine(m) + "\n";
     }
   }
