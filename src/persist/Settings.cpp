@@ -133,10 +133,17 @@ TSettingsRead ParseSettings(std::string_view text, const std::string& fileName, 
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
-    const std::string_view line = TrimView(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+    std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
     start = end == std::string_view::npos ? text.size() : end + 1;
     ++report.Line;
-    if (line.empty() || line.front() == '#') continue;
+    // A comment fills a line or ends one after a space.
+    for (size_t hash = line.find('#'); hash != std::string_view::npos; hash = line.find('#', hash + 1))
+      if (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t') {
+        line = line.substr(0, hash);
+        break;
+      }
+    line = TrimView(line);
+    if (line.empty()) continue;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
       report("'" + std::string(line) + "' is not a 'key = value' line (ignored)");
@@ -194,7 +201,7 @@ std::vector<std::string> SettingsFolders(const std::string& gameFolder) {
 
 const char kSettingsUsage[] =
     "Settings: selvira.conf, read from the game folder when it holds one beside Data/,\n"
-    "otherwise from $XDG_CONFIG_HOME/selvira/ (~/.config/selvira/). One 'key = value' per line,\n"
+    "otherwise from $XDG_CONFIG_HOME/selvira/ (~/.config/selvira/). One 'key = value' per line;\n"
     "'#' starts a comment:\n"
     "  music_volume = 0..100      loudness of the music (100)\n"
     "  effects_volume = 0..100    loudness of the sound effects (100)\n"

@@ -1,6 +1,7 @@
 #pragma once
 // selvira.conf: what a player may set besides the options screen. Plain
-// "key = value" lines; "#" starts a comment line. Everything left out keeps
+// "key = value" lines; "#" at the start of a line or after a space starts a
+// comment. Everything left out keeps
 // the game's usual behaviour; a value that cannot be used is reported and the
 // usual one kept; an unknown key is reported once and ignored. The options
 // file is a separate matter and is never touched by these settings.

@@ -74,12 +74,14 @@ class GameplayTest : public ::testing::Test {
   void StartPlaying() {
     Form.StartGame();
     Form.CloseDialog();
+    Form.UpdatePointerCapture();
   }
 
   // One frame as the frame handler runs it on the game screen.
   void Frame() {
     Form.PollInput();
     if (Form.Screen.DialogKind == 0 && Form.Screen.CurrentScreen == 5) Form.GameFrame(kStepMs);
+    Form.UpdatePointerCapture();
     Form.MDXSpriteEngine.PurgeDead();
   }
   void Frames(int32_t n) {

@@ -21,7 +21,9 @@ TEST_F(FlowTest, StartGameBuildsTheShipTheHudAndLevelOne) {
   EXPECT_EQ(Form.Screen.FirstButton, 1);
   EXPECT_EQ(Form.Screen.LastButton, 0);
   EXPECT_EQ(Form.Screen.SelectedButton, 0);
-  EXPECT_TRUE(Headless.Video.RelativeMouse);
+  Form.UpdatePointerCapture();
+  EXPECT_FALSE(Headless.Video.RelativeMouse) << "free while the level banner stands";
+  EXPECT_FALSE(Headless.Video.CursorVisible);
   EXPECT_EQ(g.Score, 0);
   EXPECT_EQ(g.Lives, 3);
   EXPECT_EQ(g.Level, 1);
@@ -136,9 +138,11 @@ TEST_F(FlowTest, YesNoWindowsFreeThePointerAndClosingThemCapturesItAgain) {
   StartPlaying();
   ASSERT_TRUE(Headless.Video.RelativeMouse);
   Form.ShowDialog(2);  // exit to the menu: answered with the pointer too
+  Form.UpdatePointerCapture();
   EXPECT_FALSE(Headless.Video.RelativeMouse);
   EXPECT_TRUE(Headless.Video.CursorVisible);
   Form.CloseDialog();  // "No": back to play
+  Form.UpdatePointerCapture();
   EXPECT_TRUE(Headless.Video.RelativeMouse);
   EXPECT_FALSE(Headless.Video.CursorVisible);
 }
@@ -275,6 +279,7 @@ TEST_F(FlowTest, LeaveGameRemovesEverythingAndKeepsTheScore) {
   Form.Game.Score = 4321;
 
   Form.LeaveGame();
+  Form.UpdatePointerCapture();
   EXPECT_EQ(Form.Screen.CurrentScreen, 0);
   EXPECT_FALSE(Headless.Video.RelativeMouse);
   EXPECT_EQ(Form.MDXSpriteEngine.Engine().SpriteCount, before);

@@ -26,8 +26,9 @@ TEST(SettingsTest, LinesGiveValuesOrTheUsualValueWithAMessage) {
     const char* Message;  // "" for none
   } cases[] = {
       {"music_volume = 40", [](const TSettings& s) { return s.MusicVolume == 40; }, ""},
-      {"  Effects_Volume=0  # not a comment, a bad value", [](const TSettings& s) { return s.EffectsVolume == 100; },
-       "selvira.conf:1: effects_volume: '0  # not a comment, a bad value' is not a whole number from 0 to 100; using 100"},
+      {"  Effects_Volume=0  # quiet", [](const TSettings& s) { return s.EffectsVolume == 0; }, ""},
+      {"effects_volume = 5#0", [](const TSettings& s) { return s.EffectsVolume == 100; },
+       "selvira.conf:1: effects_volume: '5#0' is not a whole number from 0 to 100; using 100"},
       {"effects_volume = 0\r", [](const TSettings& s) { return s.EffectsVolume == 0; }, ""},
       {"music_volume = 101", [](const TSettings& s) { return s.MusicVolume == 100; }, "using 100"},
       {"music_volume = -1", [](const TSettings& s) { return s.MusicVolume == 100; }, "using 100"},

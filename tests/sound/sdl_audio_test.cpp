@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "framework/Wave.h"
@@ -150,6 +151,42 @@ TEST_F(SdlAudioTest, EffectsPlayStopAndEnd) {
   EXPECT_FALSE(audio.IsPlaying(b));
   EXPECT_FALSE(audio.IsPlaying(c));
   EXPECT_EQ(audio.Play(wave, false), -1);
+}
+
+// The settings' volumes reach the mixer: at 0 neither a looping effect nor
+// the music is heard; raised again, both are.
+TEST_F(SdlAudioTest, VolumesReachTheMixer) {
+  const std::string module = (dir_ / "tiny.xm").string();
+  const std::vector<uint8_t> bytes = TinyModule();
+  std::ofstream(module, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  const std::vector<uint8_t> riff = ToneRiff(2205);
+  const int wave = audio.LoadWave(riff.data(), riff.size());
+  const int song = audio.MusicLoad(module);
+  ASSERT_GE(wave, 0);
+  ASSERT_GT(song, 0);
+
+  audio.SetVolumes(0, 0);
+  audio.Play(wave, true);
+  audio.MusicPlay(song);
+  WaitMs(300);
+  EXPECT_EQ(LoudBytes(), 0u) << "both at volume 0";
+
+  // Each raised alone; the device's last buffers of the step before are let out first.
+  for (const auto& [music, effects, what] : {std::tuple{100, 0, "the music"}, std::tuple{0, 100, "the effect"}}) {
+    audio.SetVolumes(music, effects);
+    WaitMs(100);
+    const size_t before = LoudBytes();
+    WaitMs(300);
+    EXPECT_GT(LoudBytes(), before + 1000u) << what << " at full volume";
+  }
+  audio.SetVolumes(0, 0);
+  WaitMs(100);
+  const size_t quiet = LoudBytes();
+  WaitMs(300);
+  EXPECT_EQ(LoudBytes(), quiet) << "both at volume 0 again";
 }
 
 TEST_F(SdlAudioTest, ModuleLoadsPlaysAndIsHeard) {

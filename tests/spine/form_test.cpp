@@ -137,8 +137,14 @@ TEST(FormLoop, FocusLossStopsFramesAndTheFirstLagCountsFromRefocus) {
   EXPECT_EQ(f.form.TimerFps, 0);
 }
 
-TEST(FormLoop, RelativeMouseMotionAddsUpForTheShip) {
+TEST(FormLoop, RelativeMouseMotionAddsUpForTheShipWhileThePointerIsCaptured) {
   BareForm f(60);
+  f.hp.MoveMouse(10, 10, 3, -2);  // no game: the pointer is free and steers nothing
+  f.form.PumpFrame();
+  EXPECT_EQ(f.form.Game.MouseRelX, 0);
+  f.form.Screen.CurrentScreen = 5;
+  f.form.UpdatePointerCapture();
+  ASSERT_TRUE(f.hp.Video.RelativeMouse);
   f.hp.MoveMouse(10, 10, 3, -2);
   f.hp.MoveMouse(12, 9, 4, -1);
   f.form.PumpFrame();
