@@ -6,6 +6,7 @@
 #include "framework/ScrollBackground.h"
 #include "game/Hud.h"
 #include "platform/Cp1251.h"
+#include "platform/KeyNames.h"
 #include "shell/MForm.h"
 
 namespace selvira {
@@ -85,6 +86,9 @@ void TMForm::ShowDialog(uint8_t kind) {
     // A player who was holding fire when the game ended must not type spaces
     // into the name by the key's auto-repeat; Space types again once released.
     s.FireSpaceHeld = s.SpaceHeld;
+    s.TypingFireKeysHeld.reset();
+    for (size_t key = 0; key < s.OtherFireKeysHeld.size(); ++key)
+      if (s.OtherFireKeysHeld[key] && VirtualKeyTypes(int(key))) s.TypingFireKeysHeld.set(key);
   }
   s.SendStarted = false;
 }

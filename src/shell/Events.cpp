@@ -1,8 +1,9 @@
-// Keyboard and mouse events. They arrive between frames and only set flags
-// and selections, except typing, which edits the names directly.
-#include "shell/MForm.h"
-
+// Keyboard, mouse and gamepad events. They arrive between frames and only set
+// flags and selections, except typing, which edits the names directly.
 #include <algorithm>
+
+#include "platform/KeyNames.h"
+#include "shell/MForm.h"
 
 namespace selvira {
 
@@ -33,7 +34,10 @@ void TMForm::FormKeyDown(int key, uint8_t shift) {
 void TMForm::FormKeyUp(int key, uint8_t) {
   if (key == vk::Control) Screen.CtrlHeld = false;
   if (key == vk::Space) Screen.SpaceHeld = Screen.FireSpaceHeld = false;
-  if (key > 0 && key < 256) Screen.OtherFireKeysHeld.reset(size_t(key));
+  if (key > 0 && key < 256) {
+    Screen.OtherFireKeysHeld.reset(size_t(key));
+    Screen.TypingFireKeysHeld.reset(size_t(key));
+  }
 }
 
 // The gamepad: A is held fire; Start pauses and resumes during play and is
@@ -54,7 +58,11 @@ void TMForm::FormPadUp(TPadButton button) {
 
 void TMForm::FormKeyPress(char key) {
   if (Screen.CurrentScreen == 2 && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
-  if (Screen.DialogKind == 8 && !(key == ' ' && Screen.FireSpaceHeld))
+  // A fire key still held from the game must not type into the name by its
+  // auto-repeat; Backspace and Enter still work.
+  const bool typed = key != 8 && key != 13;
+  const bool fireRepeats = (key == ' ' && Screen.FireSpaceHeld) || (typed && Screen.TypingFireKeysHeld.any());
+  if (Screen.DialogKind == 8 && !fireRepeats)
     EditName(Screen.EntryName, key, Canvas, 10);
   if (key == 13) ClickButton(Screen.SelectedButton);
 }

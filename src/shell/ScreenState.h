@@ -52,6 +52,9 @@ struct TScreenState {
   bool SendStarted = false;                // kind 10 has shown its first frame
   std::string EntryName;                   // Windows-1251; kept between games
   bool FireSpaceHeld = false;  // Space was held (as fire) when the name entry opened and still is
+  // Other fire keys that type (letters, digits, signs) held when the name entry
+  // opened and still held: while any is, typed characters are refused.
+  std::bitset<256> TypingFireKeysHeld;
   TMyCursor* TextCursor = nullptr;         // name entry's and options' blinking cursor
 
   // Menu screens.

@@ -224,6 +224,30 @@ TEST_F(ControlsTest, SettingsReachTheMixerThePresentationAndTheKeys) {
   EXPECT_EQ(S().DialogKind, 5);
 }
 
+// A letter bound to fire and still held when the name entry opens types
+// nothing by its auto-repeat; once released, typing works as ever.
+TEST_F(ControlsTest, ALetterFireKeyHeldIntoTheNameEntryTypesNothing) {
+  Form->ApplySettings(SettingsFrom("fire = F\n"));
+  SkipIntro();
+  Tap(vk::Return);
+  WaitWhileWindow(6);
+  Headless.PressKey(vk::Letter('F'));
+  Frame();
+  Form->Game.Score = 5000;
+  Tap(vk::Escape);
+  Tap(vk::Letter('Y'));
+  ASSERT_EQ(S().DialogKind, 8);
+  S().EntryName = "Ace";
+  Type("fff");
+  EXPECT_EQ(S().EntryName, "Ace");
+  Headless.TypeText("\b");
+  Frame();
+  EXPECT_EQ(S().EntryName, "Ac") << "Backspace still works";
+  Headless.ReleaseKey(vk::Letter('F'));
+  Type("ef");
+  EXPECT_EQ(S().EntryName, "Acef");
+}
+
 TEST_F(ControlsTest, UsualSettingsChangeNothing) {
   const std::array<std::array<int32_t, 3>, kInputStateCount> before = Form->MDXInput.Keyboard.Assigns;
   Form->ApplySettings(SettingsFrom("# nothing set\n"));
