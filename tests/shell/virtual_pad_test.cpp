@@ -153,5 +153,26 @@ TEST_F(VirtualPadTest, ADeviceWithoutALayoutKeepsTheJoystickRules) {
   EXPECT_EQ(S().DialogKind, 0);
 }
 
+// A layout from a gamecontrollerdb.txt file makes a plain joystick a gamepad,
+// even one already in use.
+TEST_F(VirtualPadTest, ALayoutFileTurnsAJoystickIntoAGamepad) {
+  TVirtualDevice stick(false);
+  ASSERT_TRUE(stick.Ok()) << SDL_GetError();
+  Frame();
+  ASSERT_TRUE(Sdl.Joystick().Present);
+  char guid[64];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(SDL_NumJoysticks() - 1), guid, sizeof guid);
+  std::fill(guid + 4, guid + 8, '0');  // mapping databases leave the name's checksum out
+  std::ofstream(Dir.Path() / "gamecontrollerdb.txt")
+      << "# a layout for the test stick\n"
+      << guid << ",Selvira test stick,a:b0,b:b1,x:b2,y:b3,back:b4,start:b6,leftx:a0,lefty:a1,platform:Linux,\n";
+  EXPECT_FALSE(Sdl.AddPadMappings((Dir.Path() / "missing.txt").string()));
+  ASSERT_TRUE(Sdl.AddPadMappings((Dir.Path() / "gamecontrollerdb.txt").string()));
+  EXPECT_TRUE(Sdl.Pad().Present);
+  EXPECT_FALSE(Sdl.Joystick().Present);
+  Press(stick, 1);  // b1 is B: Esc's state, the quit window
+  EXPECT_EQ(S().DialogKind, 1);
+}
+
 }  // namespace
 }  // namespace selvira::testing
