@@ -287,6 +287,9 @@ void TMForm::LeaveGame() {
 
 void TMForm::PollInput() {
   MDXInput.Poll();
+  // A pad unplugged, or out of reach while the window is in the background,
+  // sends no release: its A stops firing here.
+  if (!MDXInput.Gamepad.Present) Screen.PadFireHeld = false;
   // Up, Down, Left, Right, then P, Y, N and Esc.
   static constexpr int kEdgeStates[8] = {isUp,       isDown,     isLeft,     isRight,
                                          isButton(6), isButton(7), isButton(8), isButton(9)};

@@ -11,8 +11,7 @@ bool TMForm::IsFireKey(int key) const { return std::find(FireKeys.begin(), FireK
 
 bool TMForm::FireInputHeld() const {
   const auto& s = Screen;
-  return s.SpaceHeld || s.CtrlHeld || s.OtherFireKeysHeld.any() || s.MouseButtonDown ||
-         (s.PadFireHeld && MDXInput.Gamepad.Present);
+  return s.SpaceHeld || s.CtrlHeld || s.OtherFireKeysHeld.any() || s.MouseButtonDown || s.PadFireHeld;
 }
 
 void TMForm::FormKeyDown(int key, uint8_t shift) {

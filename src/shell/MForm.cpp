@@ -209,11 +209,7 @@ void TMForm::Dispatch(const TEvent& e) {
       if (!Terminated_) SaveAndExit();
       break;
     case TEventKind::FocusGained: MDXTimer.ApplicationActivated(); break;
-    case TEventKind::FocusLost:
-      // A pad button released in the background sends nothing.
-      Screen.PadFireHeld = false;
-      MDXTimer.ApplicationDeactivated();
-      break;
+    case TEventKind::FocusLost: MDXTimer.ApplicationDeactivated(); break;
     case TEventKind::KeyDown: FormKeyDown(e.Key, e.Shift); break;
     case TEventKind::KeyUp: FormKeyUp(e.Key, e.Shift); break;
     case TEventKind::Char:
