@@ -130,6 +130,8 @@ TSettingsRead ParseSettings(std::string_view text, const std::string& fileName, 
   TReporter report{read.File, read.Messages};
   std::map<std::string, int> seenOnLine;
   std::set<std::string> unknownReported;
+  // Editors on some systems put a byte-order mark in front of UTF-8 text.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
@@ -172,9 +174,11 @@ TSettingsRead LoadSettings(const std::vector<std::string>& folders, const TKeyNa
     if (!fs::exists(file, ec)) continue;
     TSettingsRead read;
     read.File = file.string();
-    const auto size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : uintmax_t(0);
-    std::ifstream in(file, std::ios::binary);
-    if (!fs::is_regular_file(file, ec) || ec || size > kLargestFile || !in) {
+    const bool regular = fs::is_regular_file(file, ec);
+    const uintmax_t size = regular ? fs::file_size(file, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec && size <= kLargestFile) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
       read.Messages.push_back(read.File + ": cannot be read as a settings file (a regular file of at most " +
                               std::to_string(kLargestFile / 1024) + " KiB); the usual settings are used");
       return read;

@@ -55,6 +55,7 @@ TEST(SettingsTest, LinesGiveValuesOrTheUsualValueWithAMessage) {
       {"volume = 3", [](const TSettings& s) { return s.MusicVolume == 100; }, "unknown setting 'volume' (ignored)"},
       {"just words", [](const TSettings&) { return true; }, "'just words' is not a 'key = value' line (ignored)"},
       {"# music_volume = 0\n\n", [](const TSettings& s) { return s.MusicVolume == 100; }, ""},
+      {"\xEF\xBB\xBFmusic_volume = 7", [](const TSettings& s) { return s.MusicVolume == 7; }, ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Text);
