@@ -74,9 +74,9 @@ class IClock {
   virtual void Sleep(uint32_t ms) = 0;
 };
 
-// Full screen: Fit scales the picture to the largest 4:3 rectangle that fits
-// (smoothly); Integer to the largest whole multiple of 800 x 600 that fits,
-// pixel for pixel (nearest neighbour), centred.
+// Full screen: Fit scales the picture to the largest 4:3 rectangle that fits,
+// whatever the ratio; Integer to the largest whole multiple of 800 x 600 that
+// fits, centred, every picture pixel a sharp square block (nearest neighbour).
 enum class TScaleMode : uint8_t { Fit, Integer };
 struct TPresentation {
   TScaleMode Scale = TScaleMode::Fit;

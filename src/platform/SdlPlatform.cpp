@@ -196,6 +196,8 @@ bool TSdlPlatform::CreatePresenter(bool fullScreen) {
   if (Renderer_) {
     Texture_ = SDL_CreateTexture(Renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kSurfaceW,
                                  kSurfaceH);
+    // Whole multiples stay sharp: each picture pixel becomes a block.
+    if (Texture_ && Presentation_.Scale == TScaleMode::Integer) SDL_SetTextureScaleMode(Texture_, SDL_ScaleModeNearest);
     if (!Texture_) {
       SDL_DestroyRenderer(Renderer_);
       Renderer_ = nullptr;
