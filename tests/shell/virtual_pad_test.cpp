@@ -89,7 +89,7 @@ class VirtualPadTest : public ::testing::Test {
   std::unique_ptr<TMForm> Form;
 };
 
-TEST_F(VirtualPadTest, StartsAGameSteersFiresPausesAndAnswersTheExitWindow) {
+TEST_F(VirtualPadTest, PlaysFromTheMenuThroughAGameToTheHighScoreTable) {
   TVirtualDevice pad(true);
   ASSERT_TRUE(pad.Ok()) << SDL_GetError();
   Frame();  // the device arrives
@@ -124,10 +124,19 @@ TEST_F(VirtualPadTest, StartsAGameSteersFiresPausesAndAnswersTheExitWindow) {
   Press(pad, SDL_CONTROLLER_BUTTON_START);
   EXPECT_EQ(S().DialogKind, 0);
 
+  // Leaving with a score for the table: yes, the name as it stands, no sending.
+  Form->Game.Score = 5000;
   Press(pad, SDL_CONTROLLER_BUTTON_B);
   ASSERT_EQ(S().DialogKind, 2);
-  Press(pad, SDL_CONTROLLER_BUTTON_X);  // yes: the game ends, its score makes no table
+  Press(pad, SDL_CONTROLLER_BUTTON_X);
+  ASSERT_EQ(S().DialogKind, 8);
+  Press(pad, SDL_CONTROLLER_BUTTON_START);
+  ASSERT_EQ(S().DialogKind, 9);
+  Press(pad, SDL_CONTROLLER_BUTTON_Y);
   EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().CurrentScreen, 3) << "the high-score table";
+  EXPECT_EQ(Form->Saved.HighScores[0].Score, 5000);
+  Press(pad, SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(S().CurrentScreen, 1);
 
   // Unplugged and plugged in again while the game runs.
