@@ -1,0 +1,144 @@
+#include "persist/Paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace selvira {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kAppFolder = "selvira";
+constexpr const char* kDataMarker = "Data/Res";
+
+std::string Join(const std::string& folder, const std::string& relative) {
+  return folder.empty() ? relative : (fs::path(folder) / relative).lexically_normal().string();
+}
+
+// A folder named on the command line, taken relative to the working directory.
+std::string Absolute(const std::string& workingDir, const std::string& path) {
+  return (fs::path(workingDir) / path).lexically_normal().string();
+}
+
+bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+// $XDG_<kind>_HOME, or ~/<fallback> when it is unset or not absolute (the
+// XDG rules say a relative value is to be ignored). Empty without a home.
+std::string UserFolder(const std::string& xdgValue, const std::string& home, const char* fallback) {
+  if (IsAbsolute(xdgValue)) return Join(xdgValue, kAppFolder);
+  if (home.empty()) return {};
+  return Join(Join(home, fallback), kAppFolder);
+}
+
+struct TRoot {
+  std::string Folder;
+  bool GameFolder = false;  // keeps its own saves and settings
+};
+
+}  // namespace
+
+std::string TGamePaths::Data(const std::string& relative) const { return Join(DataRoot, relative); }
+std::string TGamePaths::OptionsFile() const { return Join(SaveDir, "options"); }
+std::string TGamePaths::HighScoreFile() const { return Join(SaveDir, "hs"); }
+
+TPathsFound FindGamePaths(const TPathQuery& q) {
+  TPathsFound result;
+  auto holdsData = [&](const std::string& folder) { return q.FolderExists(Join(folder, kDataMarker)); };
+
+  // 1-4: the data root.
+  TRoot root;
+  if (!q.DataOption.empty()) {
+    std::string folder = Absolute(q.WorkingDir, q.DataOption);
+    if (!holdsData(folder)) {
+      result.Error = "no game data (" + std::string(kDataMarker) + ") in " + folder + ", named with --data";
+      return result;
+    }
+    root = {folder, false};
+  } else {
+    const std::string programDir = fs::path(q.ProgramPath).parent_path().string();
+    const std::string installed = Join(programDir, q.InstalledDataFromProgram);
+    const std::string workingDir = fs::path(q.WorkingDir).lexically_normal().string();
+    // Started from inside the installed data folder, it still is the installed one.
+    const TRoot candidates[] = {
+        {workingDir, workingDir != installed},
+        {programDir, programDir != installed},
+        {installed, false},
+    };
+    std::string tried;
+    bool found = false;
+    for (const TRoot& c : candidates) {
+      if (c.Folder.empty()) continue;
+      if (holdsData(c.Folder)) {
+        root = c;
+        found = true;
+        break;
+      }
+      tried += (tried.empty() ? "" : ", ") + c.Folder;
+    }
+    if (!found) {
+      result.Error = "no game data (" + std::string(kDataMarker) + ") found; looked in " + tried +
+                     " (name the folder with --data DIR)";
+      return result;
+    }
+  }
+
+  TGamePaths& p = result.Paths;
+  p.DataRoot = root.Folder;
+  const TUserEnvironment& env = q.Environment;
+  const std::string userData = UserFolder(env.XdgDataHome, env.Home, ".local/share");
+  const std::string userConfig = UserFolder(env.XdgConfigHome, env.Home, ".config");
+
+  // Saves: --save-dir, else the game folder's own Data/Save, else the user's data folder.
+  if (!q.SaveDirOption.empty()) {
+    p.SaveDir = Absolute(q.WorkingDir, q.SaveDirOption);
+  } else if (root.GameFolder) {
+    p.SaveDir = Join(root.Folder, "Data/Save");
+  } else if (!userData.empty()) {
+    p.SaveDir = userData;
+  } else {
+    result.Error = "no folder for the saves: neither HOME nor XDG_DATA_HOME is set (name one with --save-dir DIR)";
+    return result;
+  }
+
+  // Settings: a game folder carries its own; otherwise the user's config folder.
+  if (root.GameFolder)
+    p.ConfigDirs = {root.Folder};
+  else if (!userConfig.empty())
+    p.ConfigDirs = {userConfig};
+
+  // online.conf: the user's own first, then the one that comes with the data.
+  p.OnlineConfigFiles.clear();
+  if (!userConfig.empty()) p.OnlineConfigFiles.push_back(Join(userConfig, "online.conf"));
+  p.OnlineConfigFiles.push_back(p.Data("Data/online.conf"));
+
+  result.Found = true;
+  return result;
+}
+
+TPathQuery ThisProcessQuery(const std::string& dataOption, const std::string& saveDirOption,
+                            const std::string& installedDataFromProgram) {
+  TPathQuery q;
+  q.DataOption = dataOption;
+  q.SaveDirOption = saveDirOption;
+  std::error_code ec;
+  q.WorkingDir = fs::current_path(ec).string();
+  if (ec) q.WorkingDir = ".";
+  q.ProgramPath = fs::read_symlink("/proc/self/exe", ec).string();
+  q.InstalledDataFromProgram = installedDataFromProgram;
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  q.Environment = {env("HOME"), env("XDG_DATA_HOME"), env("XDG_CONFIG_HOME")};
+  q.FolderExists = [](const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  };
+  return q;
+}
+
+}  // namespace selvira
