@@ -1,8 +1,10 @@
 #include "persist/Paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -68,19 +70,21 @@ TPathsFound FindGamePaths(const TPathQuery& q) {
         {programDir, programDir != installed},
         {installed, false},
     };
-    std::string tried;
+    std::vector<std::string> tried;
     bool found = false;
     for (const TRoot& c : candidates) {
-      if (c.Folder.empty()) continue;
+      if (c.Folder.empty() || std::find(tried.begin(), tried.end(), c.Folder) != tried.end()) continue;
       if (holdsData(c.Folder)) {
         root = c;
         found = true;
         break;
       }
-      tried += (tried.empty() ? "" : ", ") + c.Folder;
+      tried.push_back(c.Folder);
     }
     if (!found) {
-      result.Error = "no game data (" + std::string(kDataMarker) + ") found; looked in " + tried +
+      std::string places;
+      for (const std::string& t : tried) places += (places.empty() ? "" : ", ") + t;
+      result.Error = "no game data (" + std::string(kDataMarker) + ") found; looked in " + places +
                      " (name the folder with --data DIR)";
       return result;
     }
@@ -134,6 +138,10 @@ TPathQuery ThisProcessQuery(const std::string& dataOption, const std::string& sa
     return std::string(v ? v : "");
   };
   q.Environment = {env("HOME"), env("XDG_DATA_HOME"), env("XDG_CONFIG_HOME")};
+  // Without $HOME (a service, a stripped environment) the account's home folder.
+  if (q.Environment.Home.empty())
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+      q.Environment.Home = pw->pw_dir;
   q.FolderExists = [](const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
