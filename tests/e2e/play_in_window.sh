@@ -123,11 +123,7 @@ shot play4
 xdotool keyup space
 
 step "leave the game"
-key Escape
-sleep 0.4
-shot leave
-[ "$(diff_pct play4 leave 210 200 380 200)" -ge 20 ] || fail "Esc opened no window"
-key y
+esc_then_yes play4 leave
 sleep 1.0
 shot after
 named=""
@@ -147,13 +143,7 @@ if [ "$(diff_pct menu after 10 25 520 85)" -gt 10 ]; then
 fi
 
 step "quit"
-key Escape
-sleep 0.4
-shot quit
-[ "$(diff_pct after quit 210 200 380 200)" -ge 20 ] || fail "Esc on the menu opened no window"
-key y
-wait_for_exit
-[ "$exit_status" -eq 0 ] || fail "exit status $exit_status"
+quit_from_menu after
 
 step "saved files"
 opts=Data/Save/options hs=Data/Save/hs

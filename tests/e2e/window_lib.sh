@@ -111,3 +111,20 @@ select_first_menu_button() {
   read -r r g b < <(mean_rgb "$name" 205 156 280 40)
   [ $((b - r)) -ge $((best - 10)) ] || fail "Up did not move the selection to the first button"
 }
+
+# Esc opens the question window (the shot $2 must differ from $1 where the
+# window stands), and Y answers it.
+esc_then_yes() {
+  key Escape
+  sleep 0.4
+  shot "$2"
+  [ "$(diff_pct "$1" "$2" 210 200 380 200)" -ge 20 ] || fail "Esc opened no window over $1"
+  key y
+}
+
+# On the main menu (last shot $1): Esc and Y quit; the exit status must be 0.
+quit_from_menu() {
+  esc_then_yes "$1" quit
+  wait_for_exit
+  [ "$exit_status" -eq 0 ] || fail "exit status $exit_status"
+}

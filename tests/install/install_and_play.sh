@@ -84,21 +84,11 @@ sleep 2.6   # the level banner
 shot play
 [ "$(brightness play 0 0 800 75)" -ge 8 ] || fail "no panel bar at the top: no game started"
 [ "$(diff_pct menu play 0 0 800 600)" -ge 20 ] || fail "the game screen looks like the menu"
-key Escape
-sleep 0.4
-shot leave
-[ "$(diff_pct play leave 210 200 380 200)" -ge 20 ] || fail "Esc opened no window"
-key y
+esc_then_yes play leave
 sleep 1.0
 shot back
 [ "$(diff_pct menu back 10 25 520 85)" -le 10 ] || fail "Y did not lead back to the main menu"
-key Escape
-sleep 0.4
-shot quit
-[ "$(diff_pct back quit 210 200 380 200)" -ge 20 ] || fail "Esc on the menu opened no window"
-key y
-wait_for_exit
-[ "$exit_status" -eq 0 ] || fail "exit status $exit_status"
+quit_from_menu back
 
 step "where the files went"
 for f in options hs; do [ -s "$XDG_DATA_HOME/selvira/$f" ] || fail "no $f under \$XDG_DATA_HOME/selvira"; done
