@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace selvira {
 
@@ -47,48 +48,50 @@ std::string TGamePaths::Data(const std::string& relative) const { return Join(Da
 std::string TGamePaths::OptionsFile() const { return Join(SaveDir, "options"); }
 std::string TGamePaths::HighScoreFile() const { return Join(SaveDir, "hs"); }
 
+namespace {
+
+bool HoldsData(const TPathQuery& q, const std::string& folder) {
+  return q.FolderExists(Join(folder, kDataMarker));
+}
+
+// The data root, in search order; nullopt with `error` naming every place tried.
+std::optional<TRoot> FindDataRoot(const TPathQuery& q, std::string& error) {
+  if (!q.DataOption.empty()) {
+    const std::string folder = Absolute(q.WorkingDir, q.DataOption);
+    if (HoldsData(q, folder)) return TRoot{folder, false};
+    error = "no game data (" + std::string(kDataMarker) + ") in " + folder + ", named with --data";
+    return std::nullopt;
+  }
+  const std::string workingDir = fs::path(q.WorkingDir).lexically_normal().string();
+  // Without the program's own path (no /proc) only the working directory is left.
+  const std::string programDir = fs::path(q.ProgramPath).parent_path().string();
+  const std::string installed = programDir.empty() ? "" : Join(programDir, q.InstalledDataFromProgram);
+  // Started from inside the installed data folder, it still is the installed one.
+  const TRoot candidates[] = {
+      {workingDir, workingDir != installed},
+      {programDir, programDir != installed},
+      {installed, false},
+  };
+  std::vector<std::string> tried;
+  for (const TRoot& c : candidates) {
+    if (c.Folder.empty() || std::find(tried.begin(), tried.end(), c.Folder) != tried.end()) continue;
+    if (HoldsData(q, c.Folder)) return c;
+    tried.push_back(c.Folder);
+  }
+  std::string places;
+  for (const std::string& t : tried) places += (places.empty() ? "" : ", ") + t;
+  error = "no game data (" + std::string(kDataMarker) + ") found; looked in " + places +
+          " (name the folder with --data DIR)";
+  return std::nullopt;
+}
+
+}  // namespace
+
 TPathsFound FindGamePaths(const TPathQuery& q) {
   TPathsFound result;
-  auto holdsData = [&](const std::string& folder) { return q.FolderExists(Join(folder, kDataMarker)); };
-
-  // 1-4: the data root.
-  TRoot root;
-  if (!q.DataOption.empty()) {
-    std::string folder = Absolute(q.WorkingDir, q.DataOption);
-    if (!holdsData(folder)) {
-      result.Error = "no game data (" + std::string(kDataMarker) + ") in " + folder + ", named with --data";
-      return result;
-    }
-    root = {folder, false};
-  } else {
-    const std::string programDir = fs::path(q.ProgramPath).parent_path().string();
-    const std::string installed = Join(programDir, q.InstalledDataFromProgram);
-    const std::string workingDir = fs::path(q.WorkingDir).lexically_normal().string();
-    // Started from inside the installed data folder, it still is the installed one.
-    const TRoot candidates[] = {
-        {workingDir, workingDir != installed},
-        {programDir, programDir != installed},
-        {installed, false},
-    };
-    std::vector<std::string> tried;
-    bool found = false;
-    for (const TRoot& c : candidates) {
-      if (c.Folder.empty() || std::find(tried.begin(), tried.end(), c.Folder) != tried.end()) continue;
-      if (holdsData(c.Folder)) {
-        root = c;
-        found = true;
-        break;
-      }
-      tried.push_back(c.Folder);
-    }
-    if (!found) {
-      std::string places;
-      for (const std::string& t : tried) places += (places.empty() ? "" : ", ") + t;
-      result.Error = "no game data (" + std::string(kDataMarker) + ") found; looked in " + places +
-                     " (name the folder with --data DIR)";
-      return result;
-    }
-  }
+  const std::optional<TRoot> found = FindDataRoot(q, result.Error);
+  if (!found) return result;
+  const TRoot& root = *found;
 
   TGamePaths& p = result.Paths;
   p.DataRoot = root.Folder;

@@ -57,6 +57,9 @@ const TCase kCases[] = {
      "/play", "/play/saves", {"/play"}, {"/home/ann/.config/selvira/online.conf", "/play/Data/online.conf"}, {}},
     {"SaveDirOptionWhenInstalled", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "/mnt/usb/sel", {},
      kPrefixData, "/mnt/usb/sel", {}, {"/opt/sel/share/selvira/Data/online.conf"}, {}},
+    // Without /proc the program's own path is unknown: the working directory still works.
+    {"UnknownProgramPath", {"/play"}, "/play", "", "", "", kUser,
+     "/play", "/play/Data/Save", {"/play"}, {"/home/ann/.config/selvira/online.conf", "/play/Data/online.conf"}, {}},
     {"NothingFoundNamesEveryPlace", {}, "/tmp", "/opt/sel/bin/selvira", "", "", kUser, "", "", {}, {},
      {"/tmp", "/opt/sel/bin", "/opt/sel/share/selvira", "--data"}},
     {"DataOptionWithoutData", {"/play"}, "/play", "/src/build/game/selvira", "/empty", "", kUser, "", "", {}, {},
