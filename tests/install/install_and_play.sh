@@ -11,6 +11,9 @@
 #    appeared in the working directory.
 # 3. `cpack` builds the Debian package; its file list and its dependencies
 #    (computed by dpkg-shlibdeps) are checked.
+# 4. With SELVIRA_TEST_SYSTEM_INSTALL=1 (as root, on a machine without the
+#    package): `apt-get install ./selvira_*.deb`, the program answers, and
+#    `apt-get remove selvira` leaves none of the package's files behind.
 #
 # Usage: install_and_play.sh <build folder>   (uses $DISPLAY, or starts Xvfb)
 # Exit status 77 (skipped) when a needed tool is missing.
@@ -26,9 +29,10 @@ command -v appstreamcli >/dev/null || fail "appstreamcli missing (scripts/setup.
 
 work=$(mktemp -d /tmp/selvira-install.XXXXXX)
 prefix=$work/prefix
-pid=""
+pid="" system_installed=""
 cleanup() {
   local rc=$?
+  if [ -n "$system_installed" ]; then apt-get remove -y selvira >/dev/null 2>&1 || true; fi
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   chmod -R u+w "$work" 2>/dev/null || true
@@ -110,4 +114,22 @@ echo "Depends: $depends"
 for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libxmp4 libcurl4 libfontconfig1 libc6; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib"
 done
+
+if [ "${SELVIRA_TEST_SYSTEM_INSTALL:-0}" = 1 ]; then
+  step "apt-get install and remove"
+  [ "$(id -u)" = 0 ] || fail "SELVIRA_TEST_SYSTEM_INSTALL=1 needs root"
+  ! dpkg -s selvira >/dev/null 2>&1 || fail "selvira is already installed here; remove it first"
+  system_installed=yes
+  apt-get install -y -o DPkg::Lock::Timeout=900 "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get install"; }
+  [ "$(command -v selvira)" = /usr/bin/selvira ] || fail "no /usr/bin/selvira"
+  selvira --version | grep -q '^selvira [0-9]' || fail "the installed program does not answer --version"
+  mapfile -t owned < <(dpkg -L selvira)
+  apt-get remove -y -o DPkg::Lock::Timeout=900 selvira >>"$work/apt.log" 2>&1 || fail "apt-get remove"
+  system_installed=""
+  for f in "${owned[@]}"; do
+    [ -d "$f" ] || [ ! -e "$f" ] || fail "left behind after removal: $f"
+  done
+  [ ! -e /usr/share/selvira ] || fail "left behind after removal: /usr/share/selvira"
+  ! dpkg -s selvira >/dev/null 2>&1 || fail "dpkg still knows selvira after removal"
+fi
 echo "PASS"
