@@ -19,7 +19,7 @@
 #endif
 // The installed data folder relative to the installed program's folder.
 #ifndef SELVIRA_INSTALLED_DATA
-#define SELVIRA_INSTALLED_DATA "../share/selvira"
+#define SELVIRA_INSTALLED_DATA "../share/games/selvira"
 #endif
 
 using namespace selvira;

@@ -37,6 +37,12 @@ std::string UserFolder(const std::string& xdgValue, const std::string& home, con
   return Join(Join(home, fallback), kAppFolder);
 }
 
+// True when `path` is `folder` or lies below it (both normalised, absolute).
+bool IsWithin(const std::string& path, const std::string& folder) {
+  const fs::path rel = fs::path(path).lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
 struct TRoot {
   std::string Folder;
   bool GameFolder = false;  // keeps its own saves and settings
@@ -108,6 +114,12 @@ TPathsFound FindGamePaths(const TPathQuery& q) {
     p.SaveDir = userData;
   } else {
     result.Error = "no folder for the saves: neither HOME nor XDG_DATA_HOME is set (name one with --save-dir DIR)";
+    return result;
+  }
+
+  if (!root.GameFolder && IsWithin(p.SaveDir, root.Folder)) {
+    result.Error = "the save folder " + p.SaveDir + " lies inside the game data in " + root.Folder +
+                   ", which is only read (name another with --save-dir DIR)";
     return result;
   }
 

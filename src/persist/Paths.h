@@ -10,12 +10,15 @@
 //   3. the program's own folder, when it holds Data/Res (the build's game
 //      folder, an unpacked portable folder);
 //   4. the installed data folder, found from the program's folder
-//      (../share/selvira beside bin/, so a moved prefix still works).
+//      (../share/games/selvira beside bin/, so a moved prefix still works;
+//      "games/" keeps a prefix of ~/.local apart from the saves in
+//      ~/.local/share/selvira).
 // Places 2 and 3 are game folders: they keep their saves in Data/Save, as
 // they always have. Places 1 and 4 are data folders the game only reads: the
 // saves go to $XDG_DATA_HOME/selvira/ (~/.local/share/selvira/ by default),
 // so nothing is ever written into an installed tree, not even by root.
-// --save-dir names the save folder in every case.
+// --save-dir names the save folder in every case. A save folder inside such a
+// data folder (however it came about) is refused with an error.
 //
 // The search is a pure function of its inputs (options, working directory,
 // program path, environment, a folder probe), so every case can be tested.
@@ -59,7 +62,7 @@ struct TPathQuery {
   std::string WorkingDir;     // absolute
   std::string ProgramPath;    // absolute path of the running program
   // The installed data folder relative to the program's folder.
-  std::string InstalledDataFromProgram = "../share/selvira";
+  std::string InstalledDataFromProgram = "../share/games/selvira";
   TUserEnvironment Environment;
   // True when the path names an existing folder.
   std::function<bool(const std::string&)> FolderExists;

@@ -50,14 +50,14 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 app=org.selvira.Selvira
 want=(
   bin/selvira
-  share/selvira/Data/Res/Res1.dxg share/selvira/Data/Res/Res2.dxg share/selvira/Data/Res/Sounds.dxw
-  share/selvira/Data/Music/Menu.xm share/selvira/Data/Music/Race.xm share/selvira/fonts.conf
+  share/games/selvira/Data/Res/Res1.dxg share/games/selvira/Data/Res/Res2.dxg share/games/selvira/Data/Res/Sounds.dxw
+  share/games/selvira/Data/Music/Menu.xm share/games/selvira/Data/Music/Race.xm share/games/selvira/fonts.conf
   "share/applications/$app.desktop" "share/metainfo/$app.metainfo.xml"
   share/man/man6/selvira.6 share/doc/selvira/LICENSE
 )
 for px in 16 22 24 32 48 64 128 256 512; do want+=("share/icons/hicolor/${px}x$px/apps/$app.png"); done
 for f in "${want[@]}"; do [ -f "$prefix/$f" ] || fail "not installed: $f"; done
-[ ! -e "$prefix/share/selvira/Data/Save" ] || fail "a Save folder was installed"
+[ ! -e "$prefix/share/games/selvira/Data/Save" ] || fail "a Save folder was installed"
 desktop-file-validate "$prefix/share/applications/$app.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml" || fail "the metainfo does not validate"
 "$prefix/bin/selvira" --version | grep -q '^selvira [0-9]' || fail "--version"
@@ -129,7 +129,7 @@ if [ "${SELVIRA_TEST_SYSTEM_INSTALL:-0}" = 1 ]; then
   for f in "${owned[@]}"; do
     [ -d "$f" ] || [ ! -e "$f" ] || fail "left behind after removal: $f"
   done
-  [ ! -e /usr/share/selvira ] || fail "left behind after removal: /usr/share/selvira"
+  [ ! -e /usr/share/games/selvira ] || fail "left behind after removal: /usr/share/games/selvira"
   ! dpkg -s selvira >/dev/null 2>&1 || fail "dpkg still knows selvira after removal"
 fi
 echo "PASS"

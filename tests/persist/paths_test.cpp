@@ -13,7 +13,7 @@ namespace {
 
 // The layout the cases share: a build tree, a prefix under /opt, a user.
 constexpr const char* kGame = "/src/build/game";
-constexpr const char* kPrefixData = "/opt/sel/share/selvira";
+constexpr const char* kPrefixData = "/opt/sel/share/games/selvira";
 constexpr const char* kHome = "/home/ann";
 
 struct TCase {
@@ -39,29 +39,38 @@ const TCase kCases[] = {
      {"/home/ann/.config/selvira/online.conf", "/src/build/game/Data/online.conf"}, {}},
     {"InstalledPrefix", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "", kUser,
      kPrefixData, "/home/ann/.local/share/selvira", {"/home/ann/.config/selvira"},
-     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/selvira/Data/online.conf"}, {}},
+     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/games/selvira/Data/online.conf"}, {}},
     {"InstalledWithXdgFolders", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "", kXdgUser,
      kPrefixData, "/xdg/data/selvira", {"/xdg/config/selvira"},
-     {"/xdg/config/selvira/online.conf", "/opt/sel/share/selvira/Data/online.conf"}, {}},
+     {"/xdg/config/selvira/online.conf", "/opt/sel/share/games/selvira/Data/online.conf"}, {}},
     {"RelativeXdgFoldersAreIgnored", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "",
      {kHome, "data", "cfg"}, kPrefixData, "/home/ann/.local/share/selvira", {"/home/ann/.config/selvira"},
-     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/selvira/Data/online.conf"}, {}},
+     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/games/selvira/Data/online.conf"}, {}},
     // Started from inside the installed data folder, even as its owner: no saves there.
     {"WorkingDirectoryIsTheInstalledFolder", {kPrefixData}, kPrefixData, "/opt/sel/bin/selvira", "", "", kUser,
      kPrefixData, "/home/ann/.local/share/selvira", {"/home/ann/.config/selvira"},
-     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/selvira/Data/online.conf"}, {}},
+     {"/home/ann/.config/selvira/online.conf", "/opt/sel/share/games/selvira/Data/online.conf"}, {}},
     {"DataOptionWinsAndSavesPerUser", {"/play", "/games/sel"}, "/play", "/src/build/game/selvira", "../games/sel",
      "", kUser, "/games/sel", "/home/ann/.local/share/selvira", {"/home/ann/.config/selvira"},
      {"/home/ann/.config/selvira/online.conf", "/games/sel/Data/online.conf"}, {}},
     {"SaveDirOptionInAGameFolder", {"/play"}, "/play", "/src/build/game/selvira", "", "saves", kUser,
      "/play", "/play/saves", {"/play"}, {"/home/ann/.config/selvira/online.conf", "/play/Data/online.conf"}, {}},
     {"SaveDirOptionWhenInstalled", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "/mnt/usb/sel", {},
-     kPrefixData, "/mnt/usb/sel", {}, {"/opt/sel/share/selvira/Data/online.conf"}, {}},
+     kPrefixData, "/mnt/usb/sel", {}, {"/opt/sel/share/games/selvira/Data/online.conf"}, {}},
     // Without /proc the program's own path is unknown: the working directory still works.
     {"UnknownProgramPath", {"/play"}, "/play", "", "", "", kUser,
      "/play", "/play/Data/Save", {"/play"}, {"/home/ann/.config/selvira/online.conf", "/play/Data/online.conf"}, {}},
+    // A prefix of ~/.local: the data and the saves stay apart.
+    {"PrefixInTheHomeFolder", {"/home/ann/.local/share/games/selvira"}, "/home/ann", "/home/ann/.local/bin/selvira",
+     "", "", kUser, "/home/ann/.local/share/games/selvira", "/home/ann/.local/share/selvira",
+     {"/home/ann/.config/selvira"},
+     {"/home/ann/.config/selvira/online.conf", "/home/ann/.local/share/games/selvira/Data/online.conf"}, {}},
+    {"SavesInsideTheInstalledDataAreRefused", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "",
+     {kHome, "/opt/sel/share/games", ""}, "", "", {}, {}, {"/opt/sel/share/games/selvira", "--save-dir"}},
+    {"SaveDirOptionInsideTheInstalledData", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", kPrefixData + std::string("/Data/Save"),
+     kUser, "", "", {}, {}, {"lies inside"}},
     {"NothingFoundNamesEveryPlace", {}, "/tmp", "/opt/sel/bin/selvira", "", "", kUser, "", "", {}, {},
-     {"/tmp", "/opt/sel/bin", "/opt/sel/share/selvira", "--data"}},
+     {"/tmp", "/opt/sel/bin", "/opt/sel/share/games/selvira", "--data"}},
     {"DataOptionWithoutData", {"/play"}, "/play", "/src/build/game/selvira", "/empty", "", kUser, "", "", {}, {},
      {"/empty", "--data"}},
     {"InstalledWithoutAnyHome", {kPrefixData}, "/tmp", "/opt/sel/bin/selvira", "", "", {}, "", "", {}, {},

@@ -75,7 +75,7 @@ TEST_F(ProgramOptions, NoDataAnywhereNamesEveryPlaceTried) {
   fs::copy_file(program_, lone);
   EXPECT_EQ(Run(lone, ""), 1);
   const std::string said = Err();
-  for (const fs::path& place : {dir_ / "empty", dir_ / "opt/bin", dir_ / "opt/share/selvira"})
+  for (const fs::path& place : {dir_ / "empty", dir_ / "opt/bin", dir_ / "opt/share/games/selvira"})
     EXPECT_NE(said.find(place.string()), std::string::npos) << said;
 }
 
