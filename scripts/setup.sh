@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils xauth libx11-dev
   openmpt123 sox
   clang
+  # installing: validators for the desktop entry and metainfo, the .deb tools
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

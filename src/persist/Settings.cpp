@@ -1,7 +1,6 @@
 #include "persist/Settings.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -187,20 +186,6 @@ TSettingsRead LoadSettings(const std::vector<std::string>& folders, const TKeyNa
     return ParseSettings(text, read.File, keyByName);
   }
   return {};
-}
-
-std::vector<std::string> SettingsFolders(const std::string& gameFolder) {
-  namespace fs = std::filesystem;
-  std::vector<std::string> folders;
-  std::error_code ec;
-  if (fs::is_directory(fs::path(gameFolder) / "Data", ec)) folders.push_back(gameFolder);
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg && xdg[0] == '/')
-    folders.push_back((fs::path(xdg) / "selvira").string());
-  else if (home && home[0] == '/')
-    folders.push_back((fs::path(home) / ".config" / "selvira").string());
-  return folders;
 }
 
 const char kSettingsUsage[] =

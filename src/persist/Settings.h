@@ -47,14 +47,10 @@ using TKeyNameLookup = std::function<int(std::string_view)>;
 
 TSettingsRead ParseSettings(std::string_view text, const std::string& fileName, const TKeyNameLookup& keyByName);
 
-// Reads "selvira.conf" from the first of the folders that holds one; none
-// found means the usual settings. A file that cannot be read is reported.
+// Reads "selvira.conf" from the first of the folders that holds one (the
+// game paths' settings folders); none found means the usual settings. A file
+// that cannot be read is reported.
 TSettingsRead LoadSettings(const std::vector<std::string>& folders, const TKeyNameLookup& keyByName);
-
-// Where the settings are looked for, most important first: the game folder
-// (the working directory) when it holds Data/, then $XDG_CONFIG_HOME/selvira
-// (~/.config/selvira when the variable is unset or not absolute).
-std::vector<std::string> SettingsFolders(const std::string& gameFolder);
 
 // The settings file's place and keys, for the program's --help.
 extern const char kSettingsUsage[];

@@ -3,7 +3,6 @@
 // later wins, with a message), and where the file is looked for.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,22 +93,13 @@ TEST(SettingsTest, TheFirstFolderHoldingTheFileIsReadAndAnUnreadableFileIsReport
   fs::create_directories(root / "config" / "selvira");
   std::ofstream(root / "config" / "selvira" / "selvira.conf") << "music_volume = 10\n";
 
-  // The game folder first when it holds Data/; the XDG folder next.
-  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-  const auto folders = SettingsFolders((root / "game").string());
-  ASSERT_EQ(folders.size(), 2u);
+  // The first folder holding the file is read: the game folder's own before the user's.
+  const std::vector<std::string> folders = {(root / "game").string(), (root / "config" / "selvira").string()};
   EXPECT_EQ(LoadSettings(folders, VirtualKeyFromName).Settings.MusicVolume, 10) << "no file in the game folder";
   std::ofstream(root / "game" / "selvira.conf") << "music_volume = 90\n";
   const TSettingsRead portable = LoadSettings(folders, VirtualKeyFromName);
   EXPECT_EQ(portable.Settings.MusicVolume, 90);
   EXPECT_EQ(portable.File, (root / "game" / "selvira.conf").string());
-
-  // A relative XDG_CONFIG_HOME is ignored; HOME's .config is used.
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("XDG_CONFIG_HOME", "relative", 1);
-  setenv("HOME", root.c_str(), 1);
-  EXPECT_EQ(SettingsFolders((root / "nowhere").string()), std::vector<std::string>{(root / ".config" / "selvira").string()});
-  setenv("HOME", home.c_str(), 1);
 
   // A folder where the file should be is not a file: reported, usual settings.
   fs::remove(root / "game" / "selvira.conf");
@@ -120,7 +110,6 @@ TEST(SettingsTest, TheFirstFolderHoldingTheFileIsReadAndAnUnreadableFileIsReport
   EXPECT_NE(odd.Messages[0].find("cannot be read as a settings file"), std::string::npos);
 
   EXPECT_TRUE(LoadSettings({(root / "empty").string()}, VirtualKeyFromName).File.empty());
-  unsetenv("XDG_CONFIG_HOME");
   fs::remove_all(root);
 }
 
