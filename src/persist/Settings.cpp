@@ -200,7 +200,7 @@ const char kSettingsUsage[] =
     "  up, down, left, right, fire, pause, yes, no, escape = KEY[, KEY[, KEY]]\n"
     "                             SDL key names, e.g. 'fire = Left Ctrl, F' (usual: arrows,\n"
     "                             Space and Ctrl, P, Y, N, Escape)\n"
-    "Gamepad layouts: SDL's own, SDL_GAMECONTROLLERCONFIG, and gamecontrollerdb.txt in the\n"
-    "same folder as selvira.conf.\n";
+    "Gamepad layouts: SDL's own, SDL_GAMECONTROLLERCONFIG, and a gamecontrollerdb.txt in either\n"
+    "of the folders above (the game folder's first).\n";
 
 }  // namespace selvira
