@@ -12,7 +12,7 @@ constexpr std::string_view kStyle = R"(
 body{margin:0;background:#050b2e;background:linear-gradient(#0a1650,#03071f) fixed;color:#e6dada;
 font:16px/1.4 Arial,Helvetica,sans-serif;-webkit-text-size-adjust:100%}
 main{max-width:40rem;margin:0 auto;padding:1rem}
-h1{color:#f40909;font-weight:normal;letter-spacing:.15em;text-align:center;margin:.5rem 0 1rem;
+h1{color:#f40909;font-weight:normal;font-size:clamp(1.3rem,6vw,2rem);letter-spacing:.15em;text-align:center;margin:.5rem 0 1rem;
 text-shadow:0 0 .4em #f4090980}
 table{width:100%;border-collapse:collapse}
 th{color:#ff9900;text-align:left;font-weight:normal;border-bottom:1px solid #ff990080;padding:.4rem}

@@ -22,7 +22,7 @@ bool TRateLimiter::Allow(const std::string& address, TClock::time_point now) {
   TBucket& b = it->second;
   b.Tokens = Refilled(b.Tokens, perSecond_, burst_, now - b.Last);
   b.Last = now;
-  if (b.Tokens < 1.0) return false;
+  if (b.Tokens < 1.0 - 1e-9) return false;  // refills add up in steps that round
   b.Tokens -= 1.0;
   return true;
 }
