@@ -12,6 +12,8 @@ packages=(
   xvfb xdotool imagemagick x11-utils xauth libx11-dev
   openmpt123 sox
   clang
+  libboost-dev libsqlite3-dev libpqxx-dev
+  postgresql chromium wrk
 )
 missing=()
 for p in "${packages[@]}"; do

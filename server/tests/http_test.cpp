@@ -214,14 +214,32 @@ void SubmitWhileStopping(const std::string& db, bool kill) {
 
   TServerProcess again(db);
   ASSERT_TRUE(again.Running()) << again.Stderr();
-  const THttpResult all = Get(again.Port, "/api/scores?limit=1000");
+  std::string all;
+  for (int64_t offset = 0; offset < 4000; offset += 1000)
+    all += Get(again.Port, "/api/scores?limit=1000&offset=" + std::to_string(offset)).Body;
   for (const std::string& name : acknowledged)
-    EXPECT_NE(all.Body.find("\"name\":\"" + name + "\""), std::string::npos) << name << " was acknowledged";
-  if (!kill) EXPECT_NE(server.Stderr().find("stopped"), std::string::npos);
+    EXPECT_NE(all.find("\"name\":\"" + name + "\""), std::string::npos) << name << " was acknowledged";
+  if (!kill) {
+    EXPECT_NE(server.Stderr().find("stopped"), std::string::npos);
+  }
 }
 
-TEST_F(ScoreServer, SigtermAnswersRequestsInFlightAndLosesNoAcknowledgedRow) { SubmitWhileStopping(db_.Spec, false); }
-TEST_F(ScoreServer, KillLosesNoAcknowledgedRow) { SubmitWhileStopping(db_.Spec, true); }
+class Durability : public ::testing::TestWithParam<TBackend> {};
+
+TEST_P(Durability, SigtermAnswersRequestsInFlightAndLosesNoAcknowledgedRow) {
+  SKIP_WITHOUT_BACKEND(GetParam());
+  TTestDatabase db(GetParam());
+  SubmitWhileStopping(db.Spec, false);
+}
+
+TEST_P(Durability, KillLosesNoAcknowledgedRow) {
+  SKIP_WITHOUT_BACKEND(GetParam());
+  TTestDatabase db(GetParam());
+  SubmitWhileStopping(db.Spec, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Durability, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
+                         [](const auto& info) { return BackendName(info.param); });
 
 TEST(ScoreServerCli, HelpAndBadOptions) {
   EXPECT_EQ(std::system((std::string(SELVIRA_SCORES_BIN) + " --help | grep -q -- '--listen ADDR:PORT'").c_str()), 0);
