@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils xauth libx11-dev
   openmpt123 sox
   clang
-  libboost-dev libsqlite3-dev libpqxx-dev
+  libboost-dev libsqlite3-dev libpqxx-dev sqlite3 bc curl
   postgresql chromium wrk
 )
 missing=()

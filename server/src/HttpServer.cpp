@@ -80,7 +80,8 @@ class TSession : public std::enable_shared_from_this<TSession> {
 
   void Write(TReply reply) {
     work_.reset();
-    auto res = std::make_shared<http::response<http::string_body>>();
+    // The body is sent straight from the (often cached, shared) reply text.
+    auto res = std::make_shared<http::response<http::span_body<const char>>>();
     res->version(version_);
     res->result(unsigned(reply.Status));
     res->set(http::field::server, "selvira-scores");
@@ -89,12 +90,13 @@ class TSession : public std::enable_shared_from_this<TSession> {
     if (reply.Status == 405) res->set(http::field::allow, "GET, HEAD");
     res->keep_alive(keepAlive_ && !server_.stopping_);
     const size_t bytes = reply.Body ? reply.Body->size() : 0;
-    if (!head_ && reply.Body) res->body() = *reply.Body;
+    if (!head_ && reply.Body) res->body() = {reply.Body->data(), reply.Body->size()};
     res->content_length(bytes);
     status_ = reply.Status;
     bodyBytes_ = head_ ? 0 : bytes;
     stream_.expires_after(server_.options_.WriteTimeout);
-    http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+    http::async_write(stream_, *res, [self = shared_from_this(), res, keep = reply.Body](beast::error_code ec,
+                                                                                        std::size_t) {
       self->OnWrite(ec, res->keep_alive());
     });
   }
