@@ -12,4 +12,4 @@ if [ "${SELVIRA_SANITIZE:-0}" = 1 ]; then
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVIRA_SANITIZE=$sanitize
 cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "soak|e2e" "$@"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE "soak|e2e|install" "$@"

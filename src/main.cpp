@@ -1,24 +1,56 @@
-// The program: the SDL machine, the main form, its message loop, and the exit
-// actions after the loop has ended.
+// The program: the command line, the data and save folders, the SDL machine,
+// the main form, its message loop, and the exit actions after the loop has ended.
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <vector>
 
+#include "persist/Paths.h"
 #include "platform/CurlHttp.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlFonts.h"
 #include "platform/SdlPlatform.h"
 #include "platform/SpawnShell.h"
+#include "shell/CommandLine.h"
 #include "shell/MForm.h"
+
+#ifndef SELVIRA_VERSION
+#define SELVIRA_VERSION "unknown"
+#endif
+// The installed data folder relative to the installed program's folder.
+#ifndef SELVIRA_INSTALLED_DATA
+#define SELVIRA_INSTALLED_DATA "../share/games/selvira"
+#endif
 
 using namespace selvira;
 
-int main() {
+int main(int argc, char** argv) {
+  const TCommandLine cl = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (cl.Action) {
+    case TCommandLine::TAction::Help:
+      std::fputs(UsageText("selvira").c_str(), stdout);
+      return 0;
+    case TCommandLine::TAction::Version:
+      std::printf("selvira %s\n", SELVIRA_VERSION);
+      return 0;
+    case TCommandLine::TAction::UsageError:
+      std::fprintf(stderr, "selvira: %s\n%s", cl.Error.c_str(), UsageText("selvira").c_str());
+      return 2;
+    case TCommandLine::TAction::Play:
+      break;
+  }
+  const TPathsFound where = FindGamePaths(ThisProcessQuery(cl.DataDir, cl.SaveDir, SELVIRA_INSTALLED_DATA));
+  if (!where.Found) {
+    std::fprintf(stderr, "selvira: %s\n", where.Error.c_str());
+    return 1;
+  }
+
   TSdlPlatform sdl;
   if (!sdl.Start()) {
     std::fprintf(stderr, "selvira: %s\n", sdl.Error().c_str());
     return 1;
   }
-  TSdlFonts fonts("fonts.conf");
+  TSdlFonts fonts(where.Paths.Data("fonts.conf"));
   SdlAudio audio;  // silent when there is no sound device
   CurlHttp http;
   SpawnShell shell;
@@ -33,6 +65,8 @@ int main() {
   platform.Shell = &shell;
   try {
     TMForm form(platform);
+    form.Paths = where.Paths;
+    form.FullScreenThisRun = cl.FullScreen;
     form.FormCreate();
     form.Run();
     form.RunExitActions();

@@ -6,7 +6,7 @@ namespace selvira {
 void TMForm::LoadSoundArchive() {
   // The device opens when the form loads; without one the game stays silent.
   if (!MDXSound.Initialized()) MDXSound.InitializeAtLoad();
-  MDXWaveList.LoadArchive("Data/Res/Sounds.dxw");
+  MDXWaveList.LoadArchive(Paths.Data("Data/Res/Sounds.dxw"));
 }
 
 void TMForm::PlaySound(const std::string& name) {
@@ -16,7 +16,7 @@ void TMForm::PlaySound(const std::string& name) {
   MDXWaveList.Items().Lookup(name).Play(false);
 }
 
-void TMForm::PlayMusic(const std::string& path) { Music.PlayMusic(path, Saved.MusicOn); }
+void TMForm::PlayMusic(const std::string& path) { Music.PlayMusic(Paths.Data(path), Saved.MusicOn); }
 
 void TMForm::StopMusic() { Music.StopMusic(); }
 

@@ -58,9 +58,11 @@ void OpenLink(IShell& shell, const std::string& target) {
   }
 }
 
-void RunExitActions(IShell& shell) {
-  if (shell.FileExists("play.url")) OpenLink(shell, "play.url");
-  if (shell.FileExists("fscommand/qelmo.exe")) shell.Open("fscommand/qelmo.exe");
+void RunExitActions(IShell& shell, const std::string& dataRoot) {
+  const std::string folder = dataRoot.empty() ? "" : dataRoot + "/";
+  const std::string playUrl = folder + "play.url", companion = folder + "fscommand/qelmo.exe";
+  if (shell.FileExists(playUrl)) OpenLink(shell, playUrl);
+  if (shell.FileExists(companion)) shell.Open(companion);
 }
 
 }  // namespace selvira

@@ -19,7 +19,8 @@ std::string ReadInternetShortcutUrl(const std::string& path);
 void OpenLink(IShell& shell, const std::string& target);
 
 // At exit, in this order: "play.url" when it exists, then
-// "fscommand/qelmo.exe" when it exists.
-void RunExitActions(IShell& shell);
+// "fscommand/qelmo.exe" when it exists, both in the data root ("" for the
+// working directory).
+void RunExitActions(IShell& shell, const std::string& dataRoot = "");
 
 }  // namespace selvira

@@ -44,4 +44,10 @@ TOnlineConfig ReadOnlineConfig(const std::string& path) {
   return config;
 }
 
+TOnlineConfig ReadFirstOnlineConfig(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths)
+    if (std::ifstream(path)) return ReadOnlineConfig(path);
+  return {};
+}
+
 }  // namespace selvira

@@ -5,6 +5,7 @@
 // "127.0.0.1:8080"); the score submission and the world high-score page both
 // use it. No file, no host or a malformed host: the service is off.
 #include <string>
+#include <vector>
 
 namespace selvira {
 
@@ -15,6 +16,9 @@ struct TOnlineConfig {
 };
 
 TOnlineConfig ReadOnlineConfig(const std::string& path = kOnlineConfigPath);
+// The first of the files that can be opened is read, even when it names no
+// host: a user's own file turns the service off as well as on.
+TOnlineConfig ReadFirstOnlineConfig(const std::vector<std::string>& paths);
 // A host name or IPv4 address (letters, digits, "-", "."), optionally ":port" (1..65535).
 bool IsValidServiceHost(const std::string& host);
 

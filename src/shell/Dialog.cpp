@@ -275,7 +275,7 @@ void TMForm::ButtonClick() {
           ShowHelp();
           break;
         case 5:
-          OpenLink("moregames.url");
+          OpenLink(Paths.Data("moregames.url"));
           break;
         case 6: ShowDialog(1); break;
         default: break;

@@ -1,12 +1,11 @@
-// Start-up loading of the two picture archives. Paths are relative to the
-// working directory, which is the game folder.
+// Start-up loading of the two picture archives, from the data root.
 #include "shell/MForm.h"
 
 namespace selvira {
 
 void TMForm::LoadArchives() {
-  MDXImageList1.LoadArchive("Data/Res/Res1.dxg");
-  MDXImageList2.LoadArchive("Data/Res/Res2.dxg");
+  MDXImageList1.LoadArchive(Paths.Data("Data/Res/Res1.dxg"));
+  MDXImageList2.LoadArchive(Paths.Data("Data/Res/Res2.dxg"));
 }
 
 }  // namespace selvira

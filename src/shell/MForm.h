@@ -22,6 +22,7 @@
 #include "framework/Timer.h"
 #include "game/GameState.h"
 #include "music/Music.h"
+#include "persist/Paths.h"
 #include "persist/SaveFiles.h"
 #include "platform/Platform.h"
 #include "shell/MenuSprites.h"
@@ -108,6 +109,14 @@ class TMForm : public TDXForm, public ISpriteHost {
   void LoadArchives();  // Data/Res/Res1.dxg into list 1, Data/Res/Res2.dxg into list 2
 
   // === saves, sound, music, online ===
+  // Where the data, the saves and online.conf are; set before FormCreate.
+  // The default is the working directory's Data/ tree.
+  TGamePaths Paths;
+  // --fullscreen / --windowed: the display mode for this run only. The options
+  // file keeps the choice it held unless the player changes the mode in play.
+  std::optional<bool> FullScreenThisRun;
+  // The options and the table as the exit writes them (FullScreenThisRun aside).
+  TSavedState SavedStateToWrite() const;
   TDXSound MDXSound{Platform.Audio};   // the sound device; silent when there is none
   TDXWaveList MDXWaveList{&MDXSound};  // the sound effects, looked up by name
   TMusic Music{Platform.Audio};        // the background module
@@ -185,6 +194,7 @@ class TMForm : public TDXForm, public ISpriteHost {
   double SpeedFactor_ = 1.0;  // movement scale, 85 / the frame rate in use
   int32_t FrameStepMs_ = 15;  // whole milliseconds per frame
   bool Terminated_ = false;
+  bool FullScreenAsLoaded_ = false;  // the options file's display mode
   bool LeftDownOnDisplay_ = false;
   int64_t FrameCount_ = 0;
 };

@@ -16,14 +16,14 @@ set -euo pipefail
 
 game_src=${1:?usage: play_in_window.sh <game folder>}
 game_src=$(cd "$game_src" && pwd)
-for tool in xdotool import convert compare timeout; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
+# shellcheck source=window_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_lib.sh"
+require_tools xdotool import convert compare timeout
 [ -x "$game_src/selvira" ] || { echo "no program in $game_src"; exit 1; }
 [ -f "$game_src/Data/Res/Res1.dxg" ] || { echo "no game data in $game_src (build game_data)"; exit 1; }
 
 work=$(mktemp -d /tmp/selvira-e2e.XXXXXX)
-pid="" xvfb_pid=""
+pid=""
 cleanup() {
   local rc=$?
   if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
@@ -37,17 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
-step() { echo "== $*"; }
-
-if [ -z "${DISPLAY:-}" ]; then
-  command -v Xvfb >/dev/null || { echo "skipped: no DISPLAY and no Xvfb"; exit 77; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start"
-  export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
-fi
+use_or_start_display
 
 # A fresh game folder: the program and its data, no saves.
 mkdir "$work/game"
@@ -60,52 +50,7 @@ xdotool mousemove 1000 740
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} ./selvira >output.txt 2>&1 &
 pid=$!
 
-# The program may open and replace its window while it chooses a renderer:
-# wait for one that stays.
-win="" WIDTH=0 HEIGHT=0
-for _ in $(seq 300); do
-  alive_now=$(kill -0 "$pid" 2>/dev/null && echo yes || echo no)
-  [ "$alive_now" = yes ] || fail "the program ended before its window appeared"
-  w=$(xdotool search --onlyvisible --name '^Selvira$' 2>/dev/null | tail -1) || true
-  if [ -n "$w" ] && geo=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null); then
-    eval "$geo"
-    if [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ]; then
-      sleep 0.3
-      xdotool getwindowgeometry "$w" >/dev/null 2>&1 && { win=$w; break; }
-    fi
-  fi
-  sleep 0.2
-done
-[ -n "$win" ] || fail "no 800x600 window captioned Selvira within 60 s (last: ${WIDTH}x${HEIGHT})"
-# The pointer selects the button it rests on. The window goes to the top left
-# corner and the pointer below it, or, where the X server will not move the
-# pointer, the pointer stays at the screen centre, right of the main menu's
-# buttons. The window gets the keyboard focus (the game pauses without it).
-xdotool windowmove --sync "$win" 0 0 2>/dev/null || xdotool windowmove "$win" 0 0
-xdotool mousemove 1000 740
-xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-
-alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended early"; }
-shot() { alive; import -window "$win" "$work/$1.png"; }
-key() { alive; xdotool key --delay 60 "$@"; sleep 0.15; }
-# Mean of a region per channel, 0..255: "r g b".
-mean_rgb() {
-  convert "$work/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -scale '1x1!' \
-    -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]\n' info:
-}
-# Brightest grey level of a region, 0..255.
-max_grey() {
-  convert "$work/$1.png" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray \
-    -format '%[fx:int(255*maxima+0.5)]\n' info:
-}
-# Percent of the region's pixels that differ by more than 12 % between two shots.
-diff_pct() {
-  local a=$1 b=$2 x=$3 y=$4 w=$5 h=$6 n
-  n=$(compare -metric AE -fuzz 12% "$work/$a.png[${w}x${h}+${x}+${y}]" "$work/$b.png[${w}x${h}+${x}+${y}]" null: 2>&1 || true)
-  # ImageMagick may print the count as 1.2e+05.
-  awk -v n="${n%% *}" -v a="$((w * h))" 'BEGIN { printf "%d\n", n * 100 / a }'
-}
-brightness() { local r g b; read -r r g b < <(mean_rgb "$@"); echo $(( (r + g + b) / 3 )); }
+wait_for_window
 
 step "main menu"
 sleep 1.5
@@ -113,29 +58,13 @@ shot menu
 [ "$(brightness menu 0 0 800 600)" -ge 8 ] || fail "the menu is black"
 # The six buttons at x 205: each box carries a lit caption; the selected first
 # button is drawn in its active colours, unlike the second.
-ys=(156 205 260 311 358 404)
 for i in 0 1 2 3 4 5; do
-  g=$(max_grey menu 205 "${ys[$i]}" 280 40)
-  [ "$g" -ge 120 ] || fail "main menu button $((i + 1)) at y ${ys[$i]} shows no caption (brightest $g)"
+  y=${menu_button_ys[$i]}
+  g=$(max_grey menu 205 "$y" 280 40)
+  [ "$g" -ge 120 ] || fail "main menu button $((i + 1)) at y $y shows no caption (brightest $g)"
 done
 [ "$(diff_pct menu menu 205 156 280 40)" -eq 0 ] || fail "screenshot comparison is broken"
-# Exactly one button is drawn in the active colours, bluer than the rest: the
-# selected one (the first, unless the pointer rested on another as the window
-# opened). Up from there reaches the first.
-selected=0 best=-999 second=-999
-for i in 0 1 2 3 4 5; do
-  read -r r g b < <(mean_rgb menu 205 "${ys[$i]}" 280 40)
-  v=$((b - r))
-  if [ "$v" -gt "$best" ]; then second=$best; best=$v; selected=$((i + 1));
-  elif [ "$v" -gt "$second" ]; then second=$v; fi
-done
-[ $((best - second)) -ge 20 ] || fail "no button stands out as selected (blue excess $best against $second)"
-echo "button $selected is selected"
-for ((i = selected; i > 1; i--)); do key Up; done
-sleep 0.3
-shot menu
-read -r r g b < <(mean_rgb menu 205 156 280 40)
-[ $((b - r)) -ge $((best - 10)) ] || fail "Up did not move the selection to the first button"
+select_first_menu_button menu
 # The logo at the top left is on the sky.
 [ "$(max_grey menu 10 25 520 85)" -ge 120 ] || fail "no logo at the top left"
 
@@ -194,11 +123,7 @@ shot play4
 xdotool keyup space
 
 step "leave the game"
-key Escape
-sleep 0.4
-shot leave
-[ "$(diff_pct play4 leave 210 200 380 200)" -ge 20 ] || fail "Esc opened no window"
-key y
+esc_then_yes play4 leave
 sleep 1.0
 shot after
 named=""
@@ -218,17 +143,7 @@ if [ "$(diff_pct menu after 10 25 520 85)" -gt 10 ]; then
 fi
 
 step "quit"
-key Escape
-sleep 0.4
-shot quit
-[ "$(diff_pct after quit 210 200 380 200)" -ge 20 ] || fail "Esc on the menu opened no window"
-key y
-for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 10 s of Y"
-rc=0
-wait "$pid" || rc=$?
-pid=""
-[ "$rc" -eq 0 ] || fail "exit status $rc"
+quit_from_menu after
 
 step "saved files"
 opts=Data/Save/options hs=Data/Save/hs

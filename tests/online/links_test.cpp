@@ -108,6 +108,28 @@ TEST_F(OnlineConf, HostLine) {
   EXPECT_EQ(ReadOnlineConfig().Host, "");
 }
 
+// The user's own file comes first, even when it turns the service off; the
+// data folder's file counts only when the user has none.
+TEST_F(OnlineConf, FirstFileThatExistsWins) {
+  const std::vector<std::string> files = {"user/online.conf", "game/Data/online.conf"};
+  EXPECT_EQ(ReadFirstOnlineConfig(files).Host, "");
+  Write("game/Data/online.conf", "host = game.example\n");
+  EXPECT_EQ(ReadFirstOnlineConfig(files).Host, "game.example");
+  Write("user/online.conf", "host = mine.example:8080\n");
+  EXPECT_EQ(ReadFirstOnlineConfig(files).Host, "mine.example:8080");
+  Write("user/online.conf", "# no service for me\n");
+  EXPECT_EQ(ReadFirstOnlineConfig(files).Host, "");
+}
+
+TEST_F(Links, ExitActionsLookInTheDataRoot) {
+  Write("game/play.url", "[InternetShortcut]\r\nURL=https://play.example.org/\r\n");
+  Write("game/fscommand/qelmo.exe", "MZ");
+  Write("play.url", "[InternetShortcut]\r\nURL=https://wrong.example.org/\r\n");
+  HeadlessShell shell;
+  RunExitActions(shell, (dir_ / "game").string());
+  EXPECT_EQ(shell.Opened, (std::vector<std::string>{"https://play.example.org/", (dir_ / "game/fscommand/qelmo.exe").string()}));
+}
+
 // A stand-in opener that writes its process id and arguments to a file.
 TEST_F(Spawn, PassesTargetAsOneArgumentAndReapsChild) {
   const fs::path script = dir_ / "fake-open";

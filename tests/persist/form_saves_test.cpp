@@ -53,5 +53,43 @@ TEST_F(FormSaves, ClearedTableIsWrittenWithItsChecksum) {
   EXPECT_EQ(Read("Data/Save/hs").substr(0, 12), "Rida\r\n3000\r\n");
 }
 
+// A display mode named on the command line is for this run only: the file
+// keeps the mode it held, unless the player switched modes during the run.
+TEST_F(FormSaves, CommandLineDisplayModeLeavesTheSavedModeAlone) {
+  struct TCase {
+    bool Stored, ThisRun, ToggledInPlay, WantSaved;
+  };
+  for (const TCase& c : {TCase{false, true, false, false}, TCase{true, false, false, true},
+                         TCase{false, true, true, false}, TCase{true, true, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.Stored) + std::to_string(c.ThisRun) + std::to_string(c.ToggledInPlay));
+    {
+      TSavedState stored;
+      stored.FullScreen = c.Stored;
+      ASSERT_TRUE(stored.SaveAll());
+    }
+    TMForm form(hp.Platform, 1u);
+    form.FullScreenThisRun = c.ThisRun;
+    form.LoadSaveFiles();
+    EXPECT_EQ(form.Saved.FullScreen, c.ThisRun);
+    if (c.ToggledInPlay) form.Saved.FullScreen = !form.Saved.FullScreen;
+    form.SaveAndExit();
+    TSavedState after;
+    after.LoadAll();
+    EXPECT_EQ(after.FullScreen, c.WantSaved);
+  }
+}
+
+// Saves go where the paths say, created on demand, and nothing else is written.
+TEST_F(FormSaves, SavesGoToTheChosenFolder) {
+  TMForm form(hp.Platform, 1u);
+  form.Paths.SaveDir = (dir_ / "home/.local/share/selvira").string();
+  form.LoadSaveFiles();
+  form.Saved.InsertResult("Ace", 9999);
+  form.SaveAndExit();
+  EXPECT_EQ(Read(form.Paths.HighScoreFile()).substr(0, 11), "Ace\r\n9999\r\n");
+  EXPECT_TRUE(fs::exists(form.Paths.OptionsFile()));
+  EXPECT_FALSE(fs::exists("Data"));
+}
+
 }  // namespace
 }  // namespace selvira

@@ -144,11 +144,16 @@ TEST_F(GameWindow, OpensPacesFramesAndExitsCleanlyOnSigterm) {
 }
 
 TEST_F(GameWindow, MissingDataStopsTheStartWithTheFileNamed) {
+  // The working directory is still the game folder (it holds Data/Res), but
+  // the first archive is missing from it.
   fs::remove(dir_ / "Data/Res");
+  fs::create_directory(dir_ / "Data/Res");
+  for (const char* name : {"Res2.dxg", "Sounds.dxw"})
+    fs::create_symlink(game_ / "Data/Res" / name, dir_ / "Data/Res" / name);
   Start();
   EXPECT_EQ(WaitExit(std::chrono::seconds(15)), 1);
   const std::string said = Slurp(dir_ / "stderr.txt");
-  EXPECT_NE(said.find("Data/Res/"), std::string::npos) << said;
+  EXPECT_NE(said.find("Data/Res/Res1.dxg"), std::string::npos) << said;
 }
 
 }  // namespace
