@@ -5,6 +5,7 @@
 # Debian's postgresql binaries run as the `postgres` user (never as root) on
 # 127.0.0.1:PORT, with their data in a new temporary folder.
 set -euo pipefail
+cd /tmp  # the postgres user may not be able to enter the caller's folder
 cmd=${1:?start or stop}
 port=${2:-55432}
 dir=/tmp/selvira-pg-$port
