@@ -31,7 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_server() {  # $1: --db spec
+start_server() {  # $1: --db argument
   "$bin" --listen 127.0.0.1:$port --db "$1" --rate-limit 0 --duplicate-window 0 >/dev/null 2>"$work/server.err" &
   server_pid=$!
   for _ in $(seq 200); do curl -fs "$url/healthz" >/dev/null 2>&1 && return 0; sleep 0.05; done
@@ -64,18 +64,18 @@ print(f"{rps:.0f} {p50:.2f} {p99:.2f} {non2xx.group(1) if non2xx else 0} {'error
 PY
 }
 
-# check_acked SPEC: every acknowledged score is stored exactly once; no row twice.
+# check_acked DATABASE: every acknowledged score is stored exactly once; no row twice.
 check_acked() {
   python3 - "$1" "$work"/acked <<'PY'
 import glob, sqlite3, subprocess, sys
-spec, acked_dir = sys.argv[1], sys.argv[2]
+database, acked_dir = sys.argv[1], sys.argv[2]
 acked = []
 for f in glob.glob(acked_dir + "/acked-*.txt"):
     acked += [int(l) for l in open(f) if l.strip()]
-if spec.startswith("sqlite:"):
-    rows = [r[0] for r in sqlite3.connect(spec[7:]).execute("SELECT score FROM scores WHERE options='bench'")]
+if database.startswith("sqlite:"):
+    rows = [r[0] for r in sqlite3.connect(database[7:]).execute("SELECT score FROM scores WHERE options='bench'")]
 else:
-    out = subprocess.check_output(["psql", spec, "-At", "-c", "SELECT score FROM scores WHERE options='bench'"])
+    out = subprocess.check_output(["psql", database, "-At", "-c", "SELECT score FROM scores WHERE options='bench'"])
     rows = [int(x) for x in out.split()]
 stored = {}
 for s in rows: stored[s] = stored.get(s, 0) + 1
@@ -86,10 +86,10 @@ sys.exit(1 if lost or dups or len(set(acked)) != len(acked) else 0)
 PY
 }
 
-bench_one() {  # $1: name, $2: --db spec
-  local name=$1 spec=$2
+bench_one() {  # $1: name, $2: --db argument
+  local name=$1 database=$2
   echo "== $name: $conns connections, wrk -t2, ${short}s per run"
-  start_server "$spec"
+  start_server "$database"
   read -r s_rps s50 s99 _ <<<"$(run_wrk static-$name "$short" /healthz)"
   mkdir -p "$work/acked"; rm -f "$work"/acked/*
   read -r u_rps u50 u99 u_bad _ <<<"$(ACKED_DIR=$work/acked RUN_BASE=0 run_wrk submit-$name "$short" / bench/server/submit.lua)"
@@ -98,13 +98,13 @@ bench_one() {  # $1: name, $2: --db spec
   printf "%-28s %9s %9s %9s %8s\n" "static reply (/healthz)" "$s_rps" "$s50" "$s99" "1.00"
   printf "%-28s %9s %9s %9s %8.2f\n" "world page (100 rows)" "$p_rps" "$p50" "$p99" "$(echo "$p_rps / $s_rps" | bc -l)"
   printf "%-28s %9s %9s %9s %8.2f   (non-2xx: %s)\n" "durable submissions" "$u_rps" "$u50" "$u99" "$(echo "$u_rps / $s_rps" | bc -l)" "$u_bad"
-  check_acked "$spec"
+  check_acked "$database"
 
   echo "-- $name: ${long}s of submissions, then every acknowledged row checked"
   rm -f "$work"/acked/*
   read -r l_rps l50 l99 l_bad _ <<<"$(ACKED_DIR=$work/acked RUN_BASE=10000000 run_wrk long-$name "$long" / bench/server/submit.lua)"
   echo "submissions/s $l_rps, p50 $l50 ms, p99 $l99 ms, non-2xx $l_bad"
-  check_acked "$spec"
+  check_acked "$database"
 
   echo "-- $name: kill -9 of the server half-way through ${short}s of submissions, restart, check"
   rm -f "$work"/acked/*
@@ -113,9 +113,9 @@ bench_one() {  # $1: name, $2: --db spec
   sleep "$(echo "$short / 2" | bc -l)"
   kill -9 "$server_pid"; wait "$server_pid" 2>/dev/null || true; server_pid=""
   wait "$wrk_pid" || true
-  start_server "$spec"
+  start_server "$database"
   curl -fs "$url/api/scores?limit=1" >/dev/null
-  check_acked "$spec"
+  check_acked "$database"
   stop_server
 }
 

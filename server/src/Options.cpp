@@ -33,7 +33,7 @@ The world high-score server of Selvira: receives the game's results and serves
 the world table.
 
   --listen ADDR:PORT        where to listen (default 127.0.0.1:8080; [::]:8080 for IPv6)
-  --db SPEC                 sqlite:PATH (default sqlite:selvira-scores.db) or
+  --db DATABASE             sqlite:PATH (default sqlite:selvira-scores.db) or
                             postgresql://USER:PASSWORD@HOST:PORT/DATABASE
   --threads N               request threads (default: one per processor, at least 2)
   --max-connections N       connections at a time (default 1024)

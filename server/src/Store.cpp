@@ -15,15 +15,15 @@ std::string NewSalt() {
   return s;
 }
 
-std::unique_ptr<IScoreStore> OpenStore(const std::string& spec) {
-  if (spec.rfind("sqlite:", 0) == 0) {
-    const std::string path = spec.substr(7);
+std::unique_ptr<IScoreStore> OpenStore(const std::string& database) {
+  if (database.rfind("sqlite:", 0) == 0) {
+    const std::string path = database.substr(7);
     if (path.empty()) throw TStoreError("--db sqlite:PATH needs a file path");
     return std::make_unique<TSqliteStore>(path);
   }
-  if (spec.rfind("postgresql://", 0) == 0 || spec.rfind("postgres://", 0) == 0)
-    return std::make_unique<TPgStore>(spec);
-  throw TStoreError("unknown database '" + spec + "' (use sqlite:PATH or postgresql://...)");
+  if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
+    return std::make_unique<TPgStore>(database);
+  throw TStoreError("unknown database '" + database + "' (use sqlite:PATH or postgresql://...)");
 }
 
 }  // namespace scores

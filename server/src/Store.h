@@ -50,9 +50,9 @@ class IScoreStore {
 inline constexpr int kSchemaVersion = 1;
 
 // "sqlite:PATH" or "postgresql://..." / "postgres://...". Creates or
-// migrates the schema. Throws TStoreError on a bad spec or a database it
+// migrates the schema. Throws TStoreError on a bad --db argument or a database it
 // cannot open or is newer than this server.
-std::unique_ptr<IScoreStore> OpenStore(const std::string& spec);
+std::unique_ptr<IScoreStore> OpenStore(const std::string& database);
 
 // 32 random hex digits for a new database's salt.
 std::string NewSalt();

@@ -24,14 +24,14 @@ class TTestDatabase {
     if (backend == TBackend::Sqlite) {
       dir_ = std::filesystem::temp_directory_path() / ("selvira-scores-db-" + tag);
       std::filesystem::create_directories(dir_);
-      Spec = "sqlite:" + (dir_ / "scores.db").string();
+      Database = "sqlite:" + (dir_ / "scores.db").string();
       return;
     }
     const std::string base = PgUrl();
     name_ = "selvira_test_" + tag;
     pqxx::connection admin(base);
     pqxx::nontransaction(admin).exec("CREATE DATABASE " + name_);
-    Spec = base.substr(0, base.rfind('/') + 1) + name_;
+    Database = base.substr(0, base.rfind('/') + 1) + name_;
   }
   ~TTestDatabase() {
     if (backend_ == TBackend::Sqlite) {
@@ -45,7 +45,7 @@ class TTestDatabase {
     } catch (const std::exception&) {
     }
   }
-  std::string Spec;  // for --db and OpenStore
+  std::string Database;  // for --db and OpenStore
 
  private:
   TBackend backend_;

@@ -45,7 +45,7 @@ std::string RunChromium(const std::string& url, const std::string& extra) {
 TEST(Browser, WorldPageShowsNamesAsTextAndLooksRight) {
   if (Chromium().empty()) GTEST_SKIP() << "no chromium";
   TTestDatabase db(TBackend::Sqlite);
-  TServerProcess server(db.Spec);
+  TServerProcess server(db.Database);
   ASSERT_TRUE(server.Running()) << server.Stderr();
   const std::string host = "127.0.0.1:" + std::to_string(server.Port);
   struct Entry { std::string name; int32_t score; };

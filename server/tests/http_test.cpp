@@ -38,7 +38,7 @@ class ScoreServer : public ::testing::Test {
 };
 
 TEST_F(ScoreServer, MalformedSubmissionsAreRefusedAndStoreNothing) {
-  TServerProcess server(db_.Spec);
+  TServerProcess server(db_.Database);
   ASSERT_TRUE(server.Running()) << server.Stderr();
   auto raw = [](const std::string& m) { return BitsToBase32(TextToBits(m)); };
   struct Case { const char* what; std::string target; };
@@ -78,7 +78,7 @@ class GameToServer : public selvira::WorkDirTest {
 
 TEST_F(GameToServer, TheGamesSubmissionShowsOnTheWorldPage) {
   TTestDatabase db(TBackend::Sqlite);
-  TServerProcess server(db.Spec);
+  TServerProcess server(db.Database);
   ASSERT_TRUE(server.Running()) << server.Stderr();
   std::filesystem::create_directories("Data");
   const std::string host = "127.0.0.1:" + std::to_string(server.Port);
@@ -121,7 +121,7 @@ TEST_F(GameToServer, TheGamesSubmissionShowsOnTheWorldPage) {
 }
 
 TEST_F(ScoreServer, TheSameSubmissionTwiceIsStoredOnceAndFloodsAreLimited) {
-  TServerProcess server(db_.Spec, {"--rate-limit", "6", "--rate-burst", "3"});
+  TServerProcess server(db_.Database, {"--rate-limit", "6", "--rate-burst", "3"});
   ASSERT_TRUE(server.Running()) << server.Stderr();
   const THttpResult first = Get(server.Port, GameTarget("Ace", 100));
   EXPECT_EQ(first.Status, 200);
@@ -135,7 +135,7 @@ TEST_F(ScoreServer, TheSameSubmissionTwiceIsStoredOnceAndFloodsAreLimited) {
 }
 
 TEST_F(ScoreServer, OversizedSlowAndUnwantedRequestsAreDropped) {
-  TServerProcess server(db_.Spec, {"--read-timeout", "1"});
+  TServerProcess server(db_.Database, {"--read-timeout", "1"});
   ASSERT_TRUE(server.Running()) << server.Stderr();
   // A head over the limit, and a request line without end.
   EXPECT_EQ(SendRaw(server.Port, "GET /healthz HTTP/1.1\r\nX-Big: " + std::string(9000, 'a') + "\r\n\r\n").Status,
@@ -229,13 +229,13 @@ class Durability : public ::testing::TestWithParam<TBackend> {};
 TEST_P(Durability, SigtermAnswersRequestsInFlightAndLosesNoAcknowledgedRow) {
   SKIP_WITHOUT_BACKEND(GetParam());
   TTestDatabase db(GetParam());
-  SubmitWhileStopping(db.Spec, false);
+  SubmitWhileStopping(db.Database, false);
 }
 
 TEST_P(Durability, KillLosesNoAcknowledgedRow) {
   SKIP_WITHOUT_BACKEND(GetParam());
   TTestDatabase db(GetParam());
-  SubmitWhileStopping(db.Spec, true);
+  SubmitWhileStopping(db.Database, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Durability, ::testing::Values(TBackend::Sqlite, TBackend::Postgres),
@@ -255,8 +255,8 @@ class SharedDatabase : public ::testing::TestWithParam<TBackend> {};
 TEST_P(SharedDatabase, TwoInstancesStoreEveryAcknowledgedRowExactlyOnce) {
   SKIP_WITHOUT_BACKEND(GetParam());
   TTestDatabase db(GetParam());
-  TServerProcess a(db.Spec, {"--rate-limit", "0"});
-  TServerProcess b(db.Spec, {"--rate-limit", "0"});
+  TServerProcess a(db.Database, {"--rate-limit", "0"});
+  TServerProcess b(db.Database, {"--rate-limit", "0"});
   ASSERT_TRUE(a.Running() && b.Running()) << a.Stderr() << b.Stderr();
   std::mutex mutex;
   std::vector<std::string> acknowledged;

@@ -18,7 +18,7 @@ class StoreContract : public ::testing::TestWithParam<TBackend> {
     SKIP_WITHOUT_BACKEND(GetParam());
     db_ = std::make_unique<TTestDatabase>(GetParam());
   }
-  std::unique_ptr<IScoreStore> Open() { return OpenStore(db_->Spec); }
+  std::unique_ptr<IScoreStore> Open() { return OpenStore(db_->Database); }
   std::unique_ptr<TTestDatabase> db_;
 };
 
@@ -112,13 +112,13 @@ TEST_P(StoreContract, RefusesADatabaseFromANewerServer) {
   Open();
   // Pretend a newer server migrated this database.
   if (GetParam() == TBackend::Postgres) {
-    pqxx::connection c(db_->Spec);
+    pqxx::connection c(db_->Database);
     pqxx::work t(c);
     t.exec("UPDATE meta SET value = '999' WHERE key = 'schema_version'");
     t.commit();
   } else {
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db_->Spec.substr(7).c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(db_->Database.substr(7).c_str(), &raw), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(raw, "UPDATE meta SET value='999' WHERE key='schema_version'", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
@@ -126,7 +126,7 @@ TEST_P(StoreContract, RefusesADatabaseFromANewerServer) {
   EXPECT_THROW(Open(), TStoreError);
 }
 
-TEST_P(StoreContract, BadSpecsAreRefusedWithAReason) {
+TEST_P(StoreContract, BadDatabaseArgumentsAreRefusedWithAReason) {
   EXPECT_THROW(OpenStore("mysql://x"), TStoreError);
   EXPECT_THROW(OpenStore("sqlite:"), TStoreError);
   EXPECT_THROW(OpenStore("sqlite:/nonexistent-dir/x/y.db"), TStoreError);
