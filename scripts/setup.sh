@@ -14,6 +14,9 @@ packages=(
   clang
   # installing: validators for the desktop entry and metainfo, the .deb tools
   desktop-file-utils appstream dpkg-dev file
+  # the score server (server/): its libraries, PostgreSQL and chromium for its tests, wrk for bench/
+  libboost-dev libsqlite3-dev libpqxx-dev sqlite3 bc curl
+  postgresql chromium wrk
 )
 missing=()
 for p in "${packages[@]}"; do

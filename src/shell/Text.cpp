@@ -59,11 +59,6 @@ void TTextCanvas::DrawTextRight(std::string_view text, int32_t x, int32_t y) {
   if (Fonts_ && Target_) Fonts_->DrawText(*Target_, Font_, left, top, Color_, text);
 }
 
-bool IsNameChar(char c) {
-  const auto code = uint8_t(c);
-  return code == 32 || code >= 48;
-}
-
 void AppendChar(std::string& name, char c, size_t maxLength) {
   if (name.size() < maxLength) name += c;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "online/ScoreMessage.h"
 #include "platform/Platform.h"
 
 namespace selvira {
@@ -65,11 +66,10 @@ class TTextCanvas {
 
 // Name typing. A name holds at most 12 characters, and a character is refused
 // once the name already measures more than 240 pixels in its preset.
-constexpr size_t kNameMaxLength = 12;
+// IsNameChar and kNameMaxLength come with the score message, whose reader
+// accepts exactly the names typed here.
 constexpr int32_t kNameMaxWidth = 240;
 
-// Space and every code from '0' up (Cyrillic included); no controls and none of "!" to "/".
-bool IsNameChar(char c);
 void AppendChar(std::string& name, char c, size_t maxLength);
 void DeleteLastChar(std::string& name);
 // One typed character: Backspace (8) deletes, an accepted character is appended
