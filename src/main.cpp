@@ -78,6 +78,12 @@ int main(int argc, char** argv) {
     form.FormCreate();
     form.Run();
     form.RunExitActions();
+    // The exit's save failed: the player is told, and the exit status says so.
+    if (!form.SaveFailure().empty()) {
+      std::fprintf(stderr, "selvira: saving the options and the high-score table failed: %s\n",
+                   form.SaveFailure().c_str());
+      return 1;
+    }
   } catch (const std::exception& e) {
     // Start-up errors (a missing or damaged data file) name the file.
     std::fprintf(stderr, "selvira: %s\n", e.what());
