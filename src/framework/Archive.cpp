@@ -201,9 +201,12 @@ auto WithContext(const std::string& file, const std::string& item, Body body) {
 
 }  // namespace
 
+// Messages may quote bytes read from a file (a class or property name): they
+// are escaped here, once for every error, so what() is never cut at a NUL and
+// never drives the terminal.
 EArchiveError::EArchiveError(std::string message, std::string file, std::string item)
-    : std::runtime_error(FullMessage(message, file, item)),
-      Message_(std::move(message)),
+    : std::runtime_error(FullMessage(EscapeForMessage(message), file, item)),
+      Message_(EscapeForMessage(message)),
       File_(std::move(file)),
       Item_(std::move(item)) {}
 

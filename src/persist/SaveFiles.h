@@ -42,7 +42,7 @@ inline constexpr size_t kEnteredTextMaxLength = 12;
 // (a + b) mod 224 + 32: one step of the checksum, result 32..255.
 uint8_t FoldChar(uint8_t a, uint8_t b);
 
-// True when the path names a file that can be opened for reading.
+// True when the path names a regular save-sized file that can be opened for reading.
 bool FileExistsProbe(const std::string& path);
 
 struct TSavedState {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/ArchiveWriter.h"
 #include "online/Links.h"
 #include "online/OnlineConfig.h"
 #include "persist/SaveFiles.h"

@@ -147,7 +147,9 @@ TEST_F(SavePairTest, EveryFaultAtEveryStepLeavesTheOldOrTheNewTable) {
       const TSavedState next = NextStart();
       const bool isOld = SameSave(next, Old), isNew = SameSave(next, New);
       EXPECT_TRUE(isOld || isNew) << "first entry: " << next.HighScores[0].Name;
-      if (!killed && result.Ok) EXPECT_TRUE(isNew);
+      if (!killed && result.Ok) {
+        EXPECT_TRUE(isNew);
+      }
       keptOld += isOld;
       keptNew += isNew;
       // The start has tidied up: the pair and nothing else.

@@ -67,11 +67,11 @@ TEST(ArchiveRefusals, DamagedStreamsAreRefusedNamingTheFile) {
        "(file \"archive.dxg\""},
       {"a property name with a NUL and an ESC",
        [](auto& b) {
-         const size_t p = Find(b, "PatternHeight");
+         const size_t p = Find(b, "Picture.Data");
          b[p + 2] = 0;
          b[p + 3] = 0x1B;
        },
-       "Property Pa\\x00\\x1BernHeight does not exist (file \"archive.dxg\", item \"Player\")"},
+       "Property Pi\\x00\\x1Bure.Data does not exist (file \"archive.dxg\", item \"Player\")"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
