@@ -216,7 +216,7 @@ EArchiveError EArchiveError::WithContext(const std::string& file, const std::str
 
 namespace {
 [[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
-  throw EFOpenError("Cannot open file \"" + EscapeForMessage(path) + "\". " + reason, path);
+  throw EFOpenError("Cannot open file \"" + EscapeForMessage(path) + "\". " + reason);
 }
 }  // namespace
 

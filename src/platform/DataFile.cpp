@@ -44,7 +44,7 @@ TDataFileReader::TDataFileReader(const std::string& path, uint64_t maxBytes) {
   do Fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   while (Fd_ < 0 && errno == EINTR);
   if (Fd_ < 0) {
-    Missing_ = errno == ENOENT;
+    Missing_ = errno == ENOENT || errno == ENOTDIR;  // no such file, or no such folder
     Error_ = Reason(errno);
     return;
   }

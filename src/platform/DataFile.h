@@ -25,7 +25,7 @@ inline constexpr uint64_t kMaxModuleFileBytes = 64ull * 1024 * 1024;
 struct TDataFile {
   std::vector<uint8_t> Bytes;
   std::string Error;     // empty when read; else the reason, e.g. "not a regular file"
-  bool Missing = false;  // the file does not exist (ENOENT)
+  bool Missing = false;  // the file does not exist (ENOENT, ENOTDIR)
   explicit operator bool() const { return Error.empty(); }
   std::string Text() const { return std::string(Bytes.begin(), Bytes.end()); }
 };

@@ -101,7 +101,7 @@ start() {
 
 # SIGTERM: the program saves and ends; its exit status in exit_status.
 terminate() {
-  kill -TERM "$game_pid"
+  kill -TERM "$game_pid" 2>/dev/null || true
   wait_for_exit
 }
 
@@ -150,6 +150,9 @@ for file in Data/Save/hs Data/Save/options Data/Music/Menu.xm Data/online.conf; 
   terminate
   [ "$exit_status" -eq 0 ] || fail "$file as a pipe: exit status $exit_status"
   case $file in
+    *.xm) grep -q "music module .*/$file cannot be loaded" output.txt || fail "$file: no warning naming it" ;;
+  esac
+  case $file in
     Data/Save/*) [ -f "$file" ] && [ ! -p "$file" ] || fail "$file: the exit save did not replace the pipe" ;;
   esac
   echo "   $file as a pipe: started, ended on SIGTERM"
@@ -179,7 +182,7 @@ start env
 wait_for_window
 terminate
 [ "$exit_status" -eq 1 ] || fail "Data/Save a file: exit status $exit_status"
-grep -q "^selvira: .*Data/Save" output.txt || fail "Data/Save a file: no line naming it: $(cat output.txt)"
+grep -q "^selvira: saving the options and the high-score table failed: .*Data/Save" output.txt || fail "Data/Save a file: no line naming it: $(cat output.txt)"
 echo "   $(grep '^selvira: ' output.txt | head -1)"
 faults=$((faults + 1))
 
