@@ -23,7 +23,10 @@ void TMForm::SaveOptionsFile() {
 }
 
 void TMForm::SaveHighScoreFile() {
-  if (!PairSaved_) SaveOptionsFile();
+  if (PairSaved_) return;
+  const std::string first = SaveFailure_;
+  SaveOptionsFile();
+  if (!PairSaved_ && !first.empty()) SaveFailure_ = first;  // the cause, not its echo
 }
 
 // A display mode chosen on the command line is for this run: unless the

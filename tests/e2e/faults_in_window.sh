@@ -28,7 +28,8 @@ pid=""
 game_pid=""
 cleanup() {
   local rc=$?
-  for p in "$game_pid" "$pid"; do
+  # The program first: a tracee whose strace is killed would run on.
+  for p in "$game_pid" $( [ -n "$pid" ] && ps -o pid= --ppid "$pid" || true) "$pid"; do
     if [ -n "$p" ] && kill -0 "$p" 2>/dev/null; then kill -9 "$p" 2>/dev/null || true; fi
   done
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -92,17 +93,22 @@ start() {
   game_pid=$pid
   if [ "$1" = strace ]; then
     for _ in $(seq 50); do
-      game_pid=$(ps -o pid= --ppid "$pid" | tr -d ' ' | head -1)
+      game_pid=$(ps -o pid= --ppid "$pid" | tr -d ' ' | head -1) || true
       [ -n "$game_pid" ] && break
       sleep 0.1
     done
   fi
 }
 
-# SIGTERM: the program saves and ends; its exit status in exit_status.
+# SIGTERM: the program saves and ends; its exit status in exit_status. The
+# save flushes each file to disk, which on a busy disk can take seconds.
 terminate() {
   kill -TERM "$game_pid" 2>/dev/null || true
-  wait_for_exit
+  for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of SIGTERM"
+  exit_status=0
+  wait "$pid" || exit_status=$?
+  pid=""
 }
 
 # The start after a fault: the window comes, the program ends on SIGTERM with
