@@ -93,19 +93,24 @@ start() {
   game_pid=$pid
   if [ "$1" = strace ]; then
     for _ in $(seq 50); do
-      game_pid=$(ps -o pid= --ppid "$pid" | tr -d ' ' | head -1) || true
+      # The child that runs the program (strace forks short-lived probes of its own first).
+      game_pid=$(ps -o pid=,comm= --ppid "$pid" | awk '$2 == "selvira" { print $1; exit }') || true
       [ -n "$game_pid" ] && break
       sleep 0.1
     done
   fi
 }
 
-# SIGTERM: the program saves and ends; its exit status in exit_status. The
-# save flushes each file to disk, which on a busy disk can take seconds.
+# SIGTERM: the program saves and ends; its exit status in exit_status (strace
+# ends with its tracee's status). The save flushes each file to disk, which
+# on a busy disk can take seconds.
 terminate() {
   kill -TERM "$game_pid" 2>/dev/null || true
   for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of SIGTERM"
+  if kill -0 "$pid" 2>/dev/null; then
+    ps -L -o pid,lwp,stat,wchan:32,args -p "$game_pid" "$pid" || true
+    fail "the program did not end within 30 s of SIGTERM"
+  fi
   exit_status=0
   wait "$pid" || exit_status=$?
   pid=""
@@ -193,7 +198,9 @@ echo "   $(grep '^selvira: ' output.txt | head -1)"
 faults=$((faults + 1))
 
 step "strace-injected failures and kills during the exit save"
-# The exit save makes three renames (the journal, then the two files) and
+# strace follows the main thread only (no -f): the save runs there, and a
+# traced thread that ends late can keep strace -f waiting after the program
+# has ended. The exit save makes three renames (the journal, then the two files) and
 # five fsyncs (two files, the journal, the folder twice). A fault that passes
 # is met by the exit's second try (status 0); one that lasts is reported.
 inject() {  # inject SYSCALL SPEC EXPECTED-STATUS
@@ -201,13 +208,13 @@ inject() {  # inject SYSCALL SPEC EXPECTED-STATUS
   fresh_game
   cd "$work/game"
   write_old_pair
-  start strace -f -qq -o /dev/null -e trace="$call" -e inject="$call:$spec"
+  start strace -qq -o /dev/null -e trace="$call" -e inject="$call:$spec"
   wait_for_window
   terminate
   faults=$((faults + 1))
   [ "$exit_status" -eq "$expected" ] || fail "$call $spec: exit status $exit_status, expected $expected"
   if [ "$expected" -ne 0 ]; then
-    grep -q '^selvira: saving the options and the high-score table failed: .*Data/Save/' output.txt ||
+    grep -q '^selvira: saving the options and the high-score table failed: .*Data/Save' output.txt ||
       fail "$call $spec: no line naming the file: $(cat output.txt)"
   fi
   next_start_keeps_the_table "$call $spec"
@@ -223,7 +230,7 @@ for when in 1 2 3; do
   fresh_game
   cd "$work/game"
   write_old_pair
-  start strace -f -qq -o /dev/null -e trace=rename -e inject="rename:delay_enter=5000000:when=$when"
+  start strace -qq -o /dev/null -e trace=rename -e inject="rename:delay_enter=5000000:when=$when"
   wait_for_window
   kill -TERM "$game_pid"
   sleep 1.5
