@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program against the faults a player's machine can throw at it:
 #   - no display: the program ends at once with "no display" (never runs unseen);
-#   - a named pipe in place of a save, a music module, online.conf or an
+#   - a named pipe in place of a save, a music module, online.conf, the
+#     settings (selvira.conf, gamecontrollerdb.txt) or an
 #     archive: the start neither hangs nor ignores SIGTERM; an archive is
 #     refused naming the file, the rest are taken as missing;
 #   - SIGTERM at once after the start;
@@ -151,7 +152,7 @@ for delay in 0.05 0.3 1; do
 done
 
 step "pipes in place of data files"
-for file in Data/Save/hs Data/Save/options Data/Music/Menu.xm Data/online.conf; do
+for file in Data/Save/hs Data/Save/options Data/Music/Menu.xm Data/online.conf selvira.conf gamecontrollerdb.txt; do
   fresh_game
   cd "$work/game"
   rm -f "$file"
@@ -162,6 +163,7 @@ for file in Data/Save/hs Data/Save/options Data/Music/Menu.xm Data/online.conf; 
   [ "$exit_status" -eq 0 ] || fail "$file as a pipe: exit status $exit_status"
   case $file in
     *.xm) grep -q "music module .*/$file cannot be loaded" output.txt || fail "$file: no warning naming it" ;;
+    selvira.conf | gamecontrollerdb.txt) grep -q "^selvira: .*/$file: .*not a regular file" output.txt || fail "$file: no warning naming it" ;;
   esac
   case $file in
     Data/Save/*) [ -f "$file" ] && [ ! -p "$file" ] || fail "$file: the exit save did not replace the pipe" ;;
