@@ -7,7 +7,8 @@
 #     refused naming the file, the rest are taken as missing;
 #   - SIGTERM at once after the start;
 #   - an exit save that fails (Data/Save a file; strace-injected failures of
-#     each rename and fsync): one line on stderr naming the file, exit status 1;
+#     each rename and fsync, a full disk at each write): one line on stderr
+#     naming the file, exit status 1;
 #   - a kill while each rename of the exit save hangs (strace delays it);
 # and after every fault the next start shows the old or the new high-score
 # table, never the default one.
@@ -205,12 +206,14 @@ step "strace-injected failures and kills during the exit save"
 # has ended. The exit save makes three renames (the journal, then the two files) and
 # five fsyncs (two files, the journal, the folder twice). A fault that passes
 # is met by the exit's second try (status 0); one that lasts is reported.
-inject() {  # inject SYSCALL SPEC EXPECTED-STATUS
-  local call=$1 spec=$2 expected=$3
+inject() {  # inject SYSCALL SPEC EXPECTED-STATUS [STRACE-ARGS...]
+  local call=$1 spec=$2 expected=$3 label="$1 $2"
+  shift 3
+  [ $# -gt 0 ] && label+=" on ${!###*/}"
   fresh_game
   cd "$work/game"
   write_old_pair
-  start strace -qq -o /dev/null -e trace="$call" -e inject="$call:$spec"
+  start strace -qq -o /dev/null "$@" -e trace="$call" -e inject="$call:$spec"
   wait_for_window
   terminate
   faults=$((faults + 1))
@@ -219,13 +222,19 @@ inject() {  # inject SYSCALL SPEC EXPECTED-STATUS
     grep -q '^selvira: saving the options and the high-score table failed: .*Data/Save' output.txt ||
       fail "$call $spec: no line naming the file: $(cat output.txt)"
   fi
-  next_start_keeps_the_table "$call $spec"
+  cp output.txt fault-output.txt
+  next_start_keeps_the_table "$label"
 }
 for when in 1 2 3; do
   inject rename "error=EIO:when=$when" 0
   inject rename "error=EIO:when=$when+" 1
 done
 for when in 1 2 3 4 5; do inject fsync "error=EIO:when=$when+" 1; done
+# A full disk while each new file is written.
+for file in options.new hs.new options.journal.tmp; do
+  inject write "error=ENOSPC" 1 -P "$work/game/Data/Save/$file"
+  grep -q "Data/Save/$file: No space left on device" fault-output.txt || fail "full disk at $file: not named"
+done
 
 # A kill while a rename hangs: strace holds the n-th rename for 5 s.
 for when in 1 2 3; do
