@@ -116,8 +116,8 @@ TSdlPlatform::~TSdlPlatform() {
 // The video driver. Left to itself SDL falls back to its off-screen driver
 // when the X display cannot be opened, and the game then runs with no window
 // and no message until killed. So a driver the user did not choose with
-// SDL_VIDEODRIVER is asked for by name (Wayland when a Wayland display is
-// given, X11), the off-screen and dummy drivers only run when chosen, and no
+// SDL_VIDEODRIVER is asked for by name (X11, or Wayland when a Wayland
+// display is given), the off-screen and dummy drivers only run when chosen, and no
 // display ends the start with a message. Opening the X display is tried a few
 // times: right after another client disconnects, a server that resets when
 // its last client leaves refuses connections for a moment.
@@ -129,10 +129,11 @@ bool TSdlPlatform::StartVideo() {
     Error_ = std::string("cannot start the video driver \"") + chosen + "\": " + SDL_GetError();
     return false;
   }
+  // SDL's own order: X11 (also under XWayland), then Wayland.
+  const auto given = [](const char* name) { const char* v = SDL_getenv(name); return v != nullptr && *v != 0; };
   std::vector<const char*> drivers;
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if (wayland != nullptr && *wayland != 0) drivers.push_back("wayland");
-  drivers.push_back("x11");
+  if (given("DISPLAY") || !given("WAYLAND_DISPLAY")) drivers.push_back("x11");
+  if (given("WAYLAND_DISPLAY")) drivers.push_back("wayland");
   std::string why;
   for (const char* driver : drivers) {
     for (int attempt = 0; attempt < 5; ++attempt) {
