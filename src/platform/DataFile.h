@@ -34,7 +34,8 @@ struct TDataFile {
 TDataFile ReadDataFile(const std::string& path, uint64_t maxBytes);
 
 // The same checks without reading: the opened file's size, or the reason in `error`.
-// For callers that hand the path to a library (the module player).
+// For callers that want the reason before a reader that says less (the module
+// player's warning, the save pair).
 bool CheckDataFile(const std::string& path, uint64_t maxBytes, std::string& error);
 
 // An open, checked data file, for readers that look at a header before

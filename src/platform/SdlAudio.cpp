@@ -1,5 +1,7 @@
 #include "platform/SdlAudio.h"
 
+#include "platform/DataFile.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <xmp.h>
@@ -146,9 +148,14 @@ bool SdlAudio::IsPlaying(int instance) {
 
 int SdlAudio::MusicLoad(const std::string& path) {
   if (!Open_) return 0;
+  // The module is read through the checked reader and handed to libxmp as
+  // bytes: libxmp opening the path itself could meet a pipe put there after
+  // the check, and block.
+  const TDataFile file = ReadDataFile(path, kMaxModuleFileBytes);
+  if (!file || file.Bytes.empty()) return 0;
   xmp_context ctx = xmp_create_context();
   if (ctx == nullptr) return 0;
-  if (xmp_load_module(ctx, const_cast<char*>(path.c_str())) != 0) {
+  if (xmp_load_module_from_memory(ctx, file.Bytes.data(), static_cast<long>(file.Bytes.size())) != 0) {
     xmp_free_context(ctx);
     return 0;
   }

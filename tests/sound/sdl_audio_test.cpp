@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,10 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "framework/Wave.h"
+#include "music/Music.h"
 #include "platform/SdlAudio.h"
 
 namespace selvira {
@@ -211,6 +215,61 @@ TEST_F(SdlAudioTest, ModuleLoadsPlaysAndIsHeard) {
   audio.MusicFree(song);
   audio.MusicFree(song);  // twice: nothing happens
   audio.MusicPlay(song);
+}
+
+// What cannot be a module is refused at once, without a sound: the bytes the
+// player gets are the ones the checked reader read, so a pipe in the file's
+// place cannot block the load.
+TEST_F(SdlAudioTest, WhatIsNoModuleIsRefusedWithoutBlocking) {
+  std::vector<uint8_t> cut = TinyModule();
+  cut.resize(100);  // the header claims patterns and instruments that are not there
+  std::vector<uint8_t> garbled = TinyModule();
+  std::fill(garbled.begin(), garbled.begin() + 17, uint8_t{'#'});  // no module signature
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"cut.xm", cut}, {"garbled.xm", garbled}, {"empty.xm", {}}};
+  for (const auto& [name, bytes] : files)
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.xm").c_str(), 0644), 0);  // no writer: an open for reading would wait
+  fs::create_directory(dir_ / "folder.xm");
+
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  for (const char* name : {"cut.xm", "garbled.xm", "empty.xm", "pipe.xm", "folder.xm", "missing.xm"})
+    EXPECT_EQ(audio.MusicLoad((dir_ / name).string()), 0) << name;
+  WaitMs(200);
+  EXPECT_EQ(LoudBytes(), 0u) << "nothing plays";
+}
+
+// The game's music on the real player: a damaged module stays silent and is
+// named once on stderr; a good one after it plays.
+TEST_F(SdlAudioTest, DamagedModuleIsNamedOnceAndTheNextOnePlays) {
+  std::vector<uint8_t> cut = TinyModule();
+  cut.resize(100);
+  const std::vector<uint8_t> good = TinyModule();
+  const std::string damaged = (dir_ / "Menu.xm").string(), fine = (dir_ / "Race.xm").string();
+  std::ofstream(damaged, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), 100);
+  std::ofstream(fine, std::ios::binary)
+      .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  TMusic music(&audio);
+  ::testing::internal::CaptureStderr();
+  music.PlayMusic(damaged, true);
+  music.PlayMusic(damaged, true);  // shown again: no second warning
+  const std::string warnings = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(music.MusicHandle(), 0);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+  EXPECT_NE(warnings.find(damaged + " cannot be loaded"), std::string::npos) << warnings;
+  WaitMs(200);
+  EXPECT_EQ(LoudBytes(), 0u) << "the damaged module is silent";
+
+  music.PlayMusic(fine, true);
+  EXPECT_NE(music.MusicHandle(), 0);
+  WaitMs(400);
+  EXPECT_GT(LoudBytes(), 1000u) << "the good module is heard";
+  music.StopMusic();
 }
 
 TEST_F(SdlAudioTest, OpeningTheDeviceWritesNothingToStderr) {
