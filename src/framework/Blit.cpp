@@ -121,6 +121,23 @@ TBox Clip(TBox a, const TSurface& s) {
 
 TBox ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
+// The clipped destination box of one blit: tells the surface what is about to
+// be drawn (opaque: every pixel of the box overwritten) and hands out its rows.
+class TTarget {
+ public:
+  TTarget(TSurface& dst, const TBox& box, bool opaque)
+      : Stride_(dst.Width()),
+        First_(dst.PrepareArea({int32_t(box.Left), int32_t(box.Top), int32_t(box.Right), int32_t(box.Bottom)},
+                               opaque) +
+               size_t(box.Top) * size_t(dst.Width()) + size_t(box.Left)) {}
+  // Row r of the box, at its left edge.
+  uint32_t* Row(int32_t r) const { return First_ + size_t(r) * Stride_; }
+
+ private:
+  size_t Stride_;
+  uint32_t* First_;
+};
+
 const std::array<double, 256>& Cosines() {
   static const std::array<double, 256> table = [] {
     std::array<double, 256> t{};
@@ -167,9 +184,9 @@ void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect sr
   if (d.Empty()) return;
   const int64_t sx = s.Left + (d.Left - dx), sy = s.Top + (d.Top - dy);
   const int32_t w = int32_t(d.Right - d.Left), h = int32_t(d.Bottom - d.Top);
+  const TTarget target(dst, d, !key.Keyed);
   WithOp(key, 255, [&](auto op) {
-    for (int32_t r = 0; r < h; ++r)
-      RowContiguous(dst.Row(int32_t(d.Top) + r) + d.Left, src.Row(int32_t(sy) + r) + sx, w, op);
+    for (int32_t r = 0; r < h; ++r) RowContiguous(target.Row(r), src.Row(int32_t(sy) + r) + sx, w, op);
   });
 }
 
@@ -188,11 +205,11 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
   auto srcX = [&](int64_t px) { return int32_t(s.Left + ((2 * (px - r.Left) + 1) * sw) / (2 * dw)); };
   auto srcY = [&](int64_t py) { return int32_t(s.Top + ((2 * (py - r.Top) + 1) * sh) / (2 * dh)); };
 
+  const TTarget target(dst, d, !key.Keyed && alpha >= 255);
   WithOp(key, alpha, [&](auto op) {
     if (sw == dw) {  // no horizontal scaling: plain row runs
       const int32_t sx = srcX(d.Left);
-      for (int32_t row = 0; row < h; ++row)
-        RowContiguous(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)) + sx, w, op);
+      for (int32_t row = 0; row < h; ++row) RowContiguous(target.Row(row), src.Row(srcY(d.Top + row)) + sx, w, op);
       return;
     }
     std::array<int32_t, 1024> small;
@@ -203,8 +220,7 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
       xs = large.data();
     }
     for (int32_t i = 0; i < w; ++i) xs[i] = srcX(d.Left + i);
-    for (int32_t row = 0; row < h; ++row)
-      RowIndexed(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)), xs, w, op);
+    for (int32_t row = 0; row < h; ++row) RowIndexed(target.Row(row), src.Row(srcY(d.Top + row)), xs, w, op);
   });
 }
 
@@ -246,13 +262,15 @@ void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t hei
   const int64_t stride = src.Width();
   const uint32_t* base = src.Row(int32_t(s.Top)) + s.Left;
 
+  // A turned picture leaves the corners of its box untouched: never opaque over it.
+  const TTarget target(dst, d, false);
   WithOp(key, 255, [&](auto op) {
     for (int64_t py = d.Top; py < d.Bottom; ++py, rowX += stepYx, rowY += stepYy) {
       int64_t lo = 0, hi = n;
       NarrowRun(rowX, stepXx, sw << 16, n, lo, hi);
       NarrowRun(rowY, stepXy, sh << 16, n, lo, hi);
       if (lo >= hi) continue;
-      RowStepped(dst.Row(int32_t(py)) + d.Left + lo, base, stride, rowX + lo * stepXx, rowY + lo * stepXy, stepXx,
+      RowStepped(target.Row(int32_t(py - d.Top)) + lo, base, stride, rowX + lo * stepXx, rowY + lo * stepXy, stepXx,
                  stepXy, int32_t(hi - lo), op);
     }
   });

@@ -86,6 +86,7 @@ class TGoldenRun {
  public:
   TGoldenRun() : Fonts(fs::path(SELVIRA_GAME_DIR) / "fonts.conf") {
     Headless.Video.Refresh = 60;
+    Headless.Video.Lend = true;  // drawn in the window's pixels, as in a real window
     Headless.Platform.Fonts = &Fonts;
     Headless.Platform.Audio = &Audio;
     Headless.Platform.Http = &Http;
