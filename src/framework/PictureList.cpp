@@ -73,19 +73,31 @@ void TPictureCollectionItem::Initialize() {
   Count_ = int32_t(std::min<int64_t>(int64_t(Columns_) * Rows_, INT32_MAX));
   StrideX_ = int32_t(sw);
   StrideY_ = int32_t(sh);
+  NoteKeyRuns();
   Initialized_ = true;
 }
 
 void TPictureCollectionItem::Finalize() {
   Initialized_ = false;
   Columns_ = Rows_ = Count_ = 0;
+  Runs_ = TKeyRuns();
 }
 
-void TPictureCollectionItem::Restore() {}
+void TPictureCollectionItem::Restore() {
+  if (Initialized_) NoteKeyRuns();
+}
+
+void TPictureCollectionItem::NoteKeyRuns() {
+  RunsKey_ = TransparentColor & 0xFFFFFFu;
+  Runs_ = Transparent ? TKeyRuns(Picture, RunsKey_) : TKeyRuns();
+}
 
 void TPictureCollectionItem::Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const {
   if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
-  BlitCopy(dest, x, y, Picture, PatternRect(pattern), {Transparent, TransparentColor});
+  if (Transparent && !Runs_.Empty() && RunsKey_ == (TransparentColor & 0xFFFFFFu))
+    BlitCopyRuns(dest, x, y, Picture, PatternRect(pattern), Runs_);
+  else
+    BlitCopy(dest, x, y, Picture, PatternRect(pattern), {Transparent, TransparentColor});
 }
 
 void TPictureCollectionItem::DrawBlended(TSurface& dest, const TRect& destRect, int32_t pattern,

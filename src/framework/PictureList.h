@@ -8,7 +8,9 @@
 // while the list's display is initialized (notification 2 cuts them, 4
 // releases them, 6 restores). Drawing an item that is not initialized, or a
 // pattern index out of range, draws nothing. Items draw from their Picture
-// itself: the decoded pixels are held once, so a change to them shows at once.
+// itself: the decoded pixels are held once. Which of them are the key colour is
+// noted when the item is cut (2) and again at a restore (6): after changing a
+// transparent picture's pixels, restore it.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/Blit.h"
 #include "framework/Surface.h"
 
 namespace selvira {
@@ -59,7 +62,7 @@ class TPictureCollectionItem {
   // Raises EPictureCollectionError "<class> cannot be initialized" for impossible strides.
   void Initialize();
   void Finalize();  // releases the patterns
-  void Restore();   // nothing to reload: the patterns are drawn from Picture itself
+  void Restore();   // notes again which pixels of Picture are the key colour
 
   // Colour-keyed copy of a pattern with its top-left corner at (x, y), clipped.
   void Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const;
@@ -72,11 +75,14 @@ class TPictureCollectionItem {
 
  private:
   friend class TPictureCollection;
+  void NoteKeyRuns();
   TPictureCollection* Collection_ = nullptr;
   std::string Name_;
   bool Initialized_ = false;
   int32_t Columns_ = 0, Rows_ = 0, Count_ = 0;  // the pattern grid while initialized
   int32_t StrideX_ = 0, StrideY_ = 0;           // pattern size plus skip
+  TKeyRuns Runs_;        // the drawn spans of a transparent Picture, while initialized
+  uint32_t RunsKey_ = 0;  // the key they were noted for
 };
 
 // The ordered items of a picture list with their 256-bucket name index.

@@ -129,3 +129,61 @@ TEST(LentPixels, TheBackSurfaceDrawsInTheWindowsPixelsAndLeavesThemOnFinalize) {
 
 }  // namespace
 }  // namespace selvira
+
+namespace selvira {
+namespace {
+
+// A picture with long drawn runs, single pixels and empty rows, keyed by `key`.
+TSurface RunPicture(int32_t w, int32_t h, uint32_t key) {
+  TSurface s(w, h);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const bool hole = y % 5 == 4 || (x / 6 + y) % 4 == 0 || x == y;
+      s.SetPixel(x, y, hole ? key : RGB(uint8_t(x * 9), uint8_t(y * 13), uint8_t(x ^ y)));
+    }
+  return s;
+}
+
+TEST(KeyRuns, CopiesTheSamePixelsAsTheKeyedLoop) {
+  struct TRunCase {
+    int32_t W, H;
+    uint32_t Key;
+    TRect Src;
+    int32_t X, Y;
+  };
+  const TRunCase cases[] = {
+      {40, 20, 0x000000, {0, 0, 40, 20}, 3, 2},       // whole, inside
+      {40, 20, 0x000000, {0, 0, 40, 20}, -11, -7},    // clipped left and top
+      {40, 20, 0x000000, {0, 0, 40, 20}, 50, 30},     // clipped right and bottom
+      {40, 20, 0xFF00FF, {8, 4, 24, 15}, 10, 10},     // one pattern of a sheet, another key
+      {40, 20, 0x000000, {-5, -5, 60, 30}, 0, 0},     // source rectangle past the picture
+      {40, 20, 0x000000, {30, 0, 40, 20}, 65, 1},     // a pattern at the right edge, clipped
+      {1, 1, 0x000000, {0, 0, 1, 1}, 0, 0},           // one pixel
+      {300, 3, 0x123456, {100, 0, 300, 3}, -150, 5},  // wide, clipped on the left
+  };
+  for (const TRunCase& c : cases) {
+    const TSurface pic = RunPicture(c.W, c.H, c.Key);
+    const TKeyRuns runs(pic, c.Key, 0);  // kept however short the spans
+    ASSERT_FALSE(runs.Empty());
+    TSurface a(80, 40), b(80, 40);
+    a.Fill(0x0A0B0C);
+    b.Fill(0x0A0B0C);
+    BlitCopy(a, c.X, c.Y, pic, c.Src, {true, c.Key});
+    BlitCopyRuns(b, c.X, c.Y, pic, c.Src, runs);
+    for (int32_t y = 0; y < 40; ++y)
+      for (int32_t x = 0; x < 80; ++x)
+        ASSERT_EQ(b.Pixel(x, y), a.Pixel(x, y)) << c.W << "x" << c.H << " at " << c.X << "," << c.Y << ": pixel "
+                                                << x << "," << y;
+  }
+}
+
+TEST(KeyRuns, ScatteredPicturesKeepTheKeyedLoop) {
+  TSurface checker(16, 16);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) checker.SetPixel(x, y, (x + y) % 2 ? 0x00FF00 : 0);
+  EXPECT_TRUE(TKeyRuns(checker, 0).Empty());
+  EXPECT_FALSE(TKeyRuns(RunPicture(40, 20, 0), 0).Empty());
+}
+
+}  // namespace
+}  // namespace selvira

@@ -137,8 +137,8 @@ TEST(PictureList, DisplayNotificationsCutReleaseAndRestore) {
   list.DisplayNotify(2);
   EXPECT_TRUE(item.Initialized());
   EXPECT_EQ(item.PatternTotal(), 2);
-  // Patterns are drawn from the picture itself (no second copy of its pixels):
-  // a change shows at once, and a restore keeps it.
+  // Patterns are drawn from the picture itself (no second copy of its pixels);
+  // a restore notes its key colour again.
   item.Draw(dest, 0, 0, 1);
   EXPECT_EQ(dest.Pixel(0, 0), 0x123456u);
   item.Picture.Fill(0x654321);
