@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs it.
 #   fuzz/run.sh [SECONDS]      default 600
 # Work files go to build-fuzz/ (corpus in build-fuzz/corpus, crashes in build-fuzz/crashes).
+# Every build also runs a small seeded mutation run of the same reader through
+# files (tests/mutants: every refusal must name the file).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -10,12 +12,13 @@ out=${FUZZ_OUT:-$root/build-fuzz}
 seconds=${1:-600}
 mkdir -p "$out/corpus" "$out/crashes"
 srcs="$root/src/framework/Archive.cpp $root/src/framework/Dib.cpp $root/src/framework/Wave.cpp \
-      $root/src/framework/Blit.cpp $root/src/framework/PictureList.cpp"
+      $root/src/framework/Blit.cpp $root/src/framework/PictureList.cpp $root/src/platform/DataFile.cpp"
 flags="-std=c++20 -O1 -g -I$root/src -fno-omit-frame-pointer"
 clang++ $flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   "$here/archive_fuzz.cpp" $srcs -o "$out/archive_fuzz"
 clang++ $flags "$here/make_corpus.cpp" "$root/src/framework/ArchiveWriter.cpp" "$root/src/framework/Wave.cpp" \
-  "$root/src/framework/Archive.cpp" "$root/src/framework/Dib.cpp" -o "$out/make_corpus"
+  "$root/src/framework/Archive.cpp" "$root/src/framework/Dib.cpp" "$root/src/platform/DataFile.cpp" \
+  -o "$out/make_corpus"
 "$out/make_corpus" "$out/corpus"
 cp "$here"/seeds/* "$out/corpus/" 2>/dev/null || true
 cd "$out/crashes"

@@ -11,6 +11,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xdotool imagemagick x11-utils xauth libx11-dev
   openmpt123 sox
+  # the window tests inject file-system faults into the real game
+  strace
   clang
   # installing: validators for the desktop entry and metainfo, the .deb tools
   desktop-file-utils appstream dpkg-dev file

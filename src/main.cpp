@@ -8,6 +8,7 @@
 #include "persist/Paths.h"
 #include "persist/Settings.h"
 #include "platform/CurlHttp.h"
+#include "platform/DataFile.h"
 #include "platform/KeyNames.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlFonts.h"
@@ -55,8 +56,18 @@ int main(int argc, char** argv) {
   // selvira.conf and gamecontrollerdb.txt, each from the first settings folder that has it.
   const TSettingsRead settings = LoadSettings(where.Paths.ConfigDirs, VirtualKeyFromName);
   for (const std::string& message : settings.Messages) std::fprintf(stderr, "selvira: %s\n", message.c_str());
-  for (const std::string& folder : where.Paths.ConfigDirs)
-    if (sdl.AddPadMappings(folder + "/gamecontrollerdb.txt")) break;
+  for (const std::string& folder : where.Paths.ConfigDirs) {
+    // SDL opens the file itself: only a regular file of sensible size is
+    // handed over (a pipe there would block the start).
+    const std::string file = folder + "/gamecontrollerdb.txt";
+    constexpr uint64_t kMaxPadMappingBytes = 16 * 1024 * 1024;
+    if (const TDataFileReader check(file, kMaxPadMappingBytes); !check.Ok()) {
+      if (!check.Missing())
+        std::fprintf(stderr, "selvira: %s: %s; not read\n", EscapeForMessage(file).c_str(), check.Error().c_str());
+      continue;
+    }
+    if (sdl.AddPadMappings(file)) break;
+  }
   TSdlFonts fonts(where.Paths.Data("fonts.conf"));
   SdlAudio audio;  // silent when there is no sound device
   CurlHttp http;
@@ -78,6 +89,12 @@ int main(int argc, char** argv) {
     form.FormCreate();
     form.Run();
     form.RunExitActions();
+    // The exit's save failed: the player is told, and the exit status says so.
+    if (!form.SaveFailure().empty()) {
+      std::fprintf(stderr, "selvira: saving the options and the high-score table failed: %s\n",
+                   form.SaveFailure().c_str());
+      return 1;
+    }
   } catch (const std::exception& e) {
     // Start-up errors (a missing or damaged data file) name the file.
     std::fprintf(stderr, "selvira: %s\n", e.what());

@@ -9,6 +9,7 @@
 #include "framework/ByteReader.h"
 #include "framework/Dib.h"
 #include "framework/Wave.h"
+#include "platform/DataFile.h"
 
 namespace selvira {
 
@@ -17,8 +18,8 @@ namespace {
 std::string FullMessage(const std::string& message, const std::string& file, const std::string& item) {
   if (file.empty() && item.empty()) return message;
   std::string s = message + " (";
-  if (!file.empty()) s += "file \"" + file + "\"";
-  if (!item.empty()) s += std::string(file.empty() ? "" : ", ") + "item \"" + item + "\"";
+  if (!file.empty()) s += "file \"" + EscapeForMessage(file) + "\"";
+  if (!item.empty()) s += std::string(file.empty() ? "" : ", ") + "item \"" + EscapeForMessage(item) + "\"";
   return s + ")";
 }
 
@@ -102,15 +103,39 @@ uint32_t AsColor(const TValue& v) {
   return FromColorRef(uint32_t(AsInt(v)) & 0xFFFFFFu);
 }
 
-// Skips the resource header, checks "TPF0" and the optional prefix; the reader
-// is left at the root's class name.
-void ReadStreamStart(TReader& r, std::span<const uint8_t> bytes) {
+// The resource header: 0xFF, type 10 (16 bits), a zero-terminated name within
+// the first 79 bytes, 16 bits of flags, then the stream's size (32 bits).
+struct TResourceHeader {
+  size_t Length = 0;        // bytes before the stream
+  uint64_t StreamSize = 0;  // as declared
+};
+
+TResourceHeader ReadResourceHeader(std::span<const uint8_t> bytes) {
   const size_t headLen = std::min<size_t>(bytes.size(), 79);
   if (headLen < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) InvalidFormat();
   size_t n = 0;
   while (3 + n < headLen && bytes[3 + n] != 0) ++n;
   if (3 + n >= headLen) InvalidFormat();  // no terminator within the header
-  r.Seek(n + 10);
+  TReader r(bytes, TFailRead{});
+  r.Seek(n + 6);
+  TResourceHeader h;
+  h.StreamSize = r.U32();
+  h.Length = n + 10;
+  return h;
+}
+
+// The stream as the header declares it; an archive cut short is refused here
+// rather than read up to wherever its list happens to break off.
+std::span<const uint8_t> DeclaredStream(std::span<const uint8_t> bytes) {
+  const TResourceHeader h = ReadResourceHeader(bytes);
+  if (h.StreamSize > bytes.size() - h.Length)
+    throw EReadError("Stream is shorter than its header declares (" + std::to_string(bytes.size() - h.Length) +
+                     " of " + std::to_string(h.StreamSize) + " bytes)");
+  return bytes.subspan(h.Length, size_t(h.StreamSize));
+}
+
+// Checks "TPF0" and the optional prefix; the reader is left at the root's class name.
+void ReadStreamStart(TReader& r) {
   if (!r.Matches("TPF0", 4)) InvalidFormat();
   r.Skip(4);
   if ((r.Peek() & 0xF0) == 0xF0) {
@@ -124,14 +149,13 @@ void ReadStreamStart(TReader& r, std::span<const uint8_t> bytes) {
 // readItem gets each (name, value) of one item and returns when the item ends.
 template <class OnItem>
 void ReadArchive(std::span<const uint8_t> bytes, OnItem onItem) {
-  TReader r(bytes, TFailRead{});
-  // Resource header: 0xFF, type 10, zero-terminated name, flags, stream size.
-  ReadStreamStart(r, bytes);
+  TReader r(DeclaredStream(bytes), TFailRead{});
+  ReadStreamStart(r);
   r.ShortString();  // class name, not checked against the receiving list
   r.ShortString();  // object name
   while (r.Peek() != vaNull) {
     const std::string prop = r.ShortString();
-    if (!SameText(prop, "List")) throw EReadError("Property " + prop + " does not exist");
+    if (!SameText(prop, "List")) throw EReadError("Property " + EscapeForMessage(prop) + " does not exist");
     if (r.U8() != vaCollection) InvalidValue();
     while (r.Peek() != vaNull) {
       const uint8_t t = r.Peek();
@@ -143,6 +167,10 @@ void ReadArchive(std::span<const uint8_t> bytes, OnItem onItem) {
   }
   r.U8();  // end of the root's properties
   if (r.U8() != vaNull) InvalidFormat();  // children: none in these archives
+  // The stream ends with the root. Bytes left over mean a length inside was
+  // damaged and the list ended early: refused, not half loaded.
+  if (!r.AtEnd())
+    throw EReadError("List ends " + std::to_string(r.Left()) + " bytes before the end of the stream");
 }
 
 // Reads one item's (name, value) pairs up to its closing 0 byte.
@@ -173,9 +201,12 @@ auto WithContext(const std::string& file, const std::string& item, Body body) {
 
 }  // namespace
 
+// Messages may quote bytes read from a file (a class or property name): they
+// are escaped here, once for every error, so what() is never cut at a NUL and
+// never drives the terminal.
 EArchiveError::EArchiveError(std::string message, std::string file, std::string item)
-    : std::runtime_error(FullMessage(message, file, item)),
-      Message_(std::move(message)),
+    : std::runtime_error(FullMessage(EscapeForMessage(message), file, item)),
+      Message_(EscapeForMessage(message)),
       File_(std::move(file)),
       Item_(std::move(item)) {}
 
@@ -183,19 +214,35 @@ EArchiveError EArchiveError::WithContext(const std::string& file, const std::str
   return EArchiveError(Message_, File_.empty() ? file : File_, Item_.empty() ? item : Item_);
 }
 
+namespace {
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& reason) {
+  throw EFOpenError("Cannot open file \"" + EscapeForMessage(path) + "\". " + reason);
+}
+}  // namespace
+
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(errno));
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EISDIR));
-  // One read of the whole file: start-up reads several megabytes of pictures.
-  f.seekg(0, std::ios::end);
-  const std::streamoff size = f.tellg();
-  f.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(size > 0 ? size_t(size) : 0);
-  if (!bytes.empty()) f.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (f.bad() || size < 0 || f.gcount() != std::streamsize(bytes.size())) throw EFOpenError("Cannot open file \"" + path.string() + "\". " + std::strerror(EIO));
+  TDataFile file = ReadDataFile(path.string(), kMaxArchiveFileBytes);
+  if (!file) CannotOpen(path.string(), file.Error);
+  return std::move(file.Bytes);
+}
+
+std::vector<uint8_t> ReadArchiveFile(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  TDataFileReader file(name, kMaxArchiveFileBytes);
+  if (!file.Ok()) CannotOpen(name, file.Error());
+  // The header first: nothing larger than it declares is read or allocated.
+  std::vector<uint8_t> bytes(size_t(std::min<uint64_t>(file.Size(), 79 + 10)));
+  if (!file.ReadAt(0, bytes.data(), bytes.size())) CannotOpen(name, file.Error());
+  const uint64_t total = WithContext(name, {}, [&] {
+    const TResourceHeader h = ReadResourceHeader(bytes);
+    const uint64_t declared = h.Length + h.StreamSize;
+    if (declared > file.Size())
+      throw EReadError("Stream is shorter than its header declares (file of " + std::to_string(file.Size()) +
+                       " bytes, " + std::to_string(declared) + " declared)");
+    return declared;
+  });
+  bytes.resize(size_t(total));
+  if (!file.ReadAt(0, bytes.data(), bytes.size())) CannotOpen(name, file.Error());
   return bytes;
 }
 
@@ -218,7 +265,7 @@ std::vector<TArchivePicture> ReadPictureArchive(std::span<const uint8_t> bytes, 
           else if (SameText(name, "Transparent")) item.Transparent = AsBool(v);
           else if (SameText(name, "TransparentColor")) item.TransparentColor = AsColor(v);
           else if (SameText(name, "Picture.Data")) data = AsBinary(v);
-          else throw EReadError("Property " + name + " does not exist");
+          else throw EReadError("Property " + EscapeForMessage(name) + " does not exist");
         });
       });
       // Decoded once the item is complete, so errors can name it.
@@ -244,11 +291,11 @@ std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t> bytes, const 
           else if (SameText(name, "Wave.WAVE")) {
             auto riff = AsBinary(v);
             item.Riff.assign(riff.begin(), riff.end());
-          } else throw EReadError("Property " + name + " does not exist");
+          } else throw EReadError("Property " + EscapeForMessage(name) + " does not exist");
         });
       });
-      // A sound must be playable: check its RIFF now, naming the item.
-      if (!item.Riff.empty()) WithContext({}, current, [&] { ParseWave(item.Riff); });
+      // A sound must be playable: check its RIFF and format now, naming the item.
+      if (!item.Riff.empty()) WithContext({}, current, [&] { CheckWaveFormat(ParseWave(item.Riff).Format); });
       items.push_back(std::move(item));
     });
   });
@@ -256,18 +303,18 @@ std::vector<TArchiveWave> ReadWaveArchive(std::span<const uint8_t> bytes, const 
 }
 
 std::string ArchiveClassName(std::span<const uint8_t> bytes) {
-  TReader r(bytes, TFailRead{});
-  ReadStreamStart(r, bytes);
+  TReader r(DeclaredStream(bytes), TFailRead{});
+  ReadStreamStart(r);
   return r.ShortString();
 }
 
 std::vector<TArchivePicture> LoadPictureArchive(const std::filesystem::path& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  const std::vector<uint8_t> bytes = ReadArchiveFile(path);
   return ReadPictureArchive(bytes, path.string());
 }
 
 std::vector<TArchiveWave> LoadWaveArchive(const std::filesystem::path& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  const std::vector<uint8_t> bytes = ReadArchiveFile(path);
   return ReadWaveArchive(bytes, path.string());
 }
 

@@ -62,8 +62,13 @@ struct TArchiveWave {
   int32_t MaxPlayingCount = 0;  // 0: no limit
 };
 
-// Reads a whole file; raises EFOpenError "Cannot open file "%s". %s".
+// Reads a whole regular file (bounded, never blocking: DataFile.h); raises
+// EFOpenError "Cannot open file "%s". %s" naming the reason.
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
+// Reads an archive file: its resource header first, then exactly the stream
+// the header declares, so a file shorter than declared is refused (EReadError,
+// file named) before anything of the declared size is allocated.
+std::vector<uint8_t> ReadArchiveFile(const std::filesystem::path& path);
 
 // Parse archive bytes. `fileName` only names the source in error messages.
 std::vector<TArchivePicture> ReadPictureArchive(std::span<const uint8_t> bytes, const std::string& fileName = {});

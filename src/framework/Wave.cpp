@@ -1,6 +1,7 @@
 #include "framework/Wave.h"
 
 #include <optional>
+#include <string>
 
 #include "framework/Archive.h"
 #include "framework/ByteReader.h"
@@ -61,6 +62,20 @@ TWave ParseWave(std::span<const uint8_t> riff) {
   if (!haveFormat || !data) Invalid();
   wave.Data.assign(data->begin(), data->end());
   return wave;
+}
+
+void CheckWaveFormat(const TWaveFormat& f) {
+  const auto refuse = [](const std::string& what) { throw EWaveError("Wave format is invalid: " + what); };
+  if (f.Channels < 1 || f.Channels > 8) refuse(std::to_string(f.Channels) + " channels");
+  if (f.SamplesPerSec < 1000 || f.SamplesPerSec > 384000)
+    refuse(std::to_string(f.SamplesPerSec) + " samples per second");
+  if (f.BlockAlign == 0) refuse("block size 0");
+  if (f.FormatTag != 1) return;  // compressed formats have their own block rules
+  const uint32_t bits = f.BitsPerSample;
+  if (bits != 8 && bits != 16 && bits != 24 && bits != 32) refuse(std::to_string(bits) + " bits per sample");
+  if (f.BlockAlign != f.Channels * bits / 8)
+    refuse("block size " + std::to_string(f.BlockAlign) + " for " + std::to_string(f.Channels) + " channels of " +
+           std::to_string(bits) + " bits");
 }
 
 std::vector<uint8_t> WriteWaveFile(const TWave& wave) {

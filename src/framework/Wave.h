@@ -25,6 +25,10 @@ struct TWave {
 };
 
 TWave ParseWave(std::span<const uint8_t> riff);
+// Refuses a format no sound device plays (EWaveError naming what is wrong):
+// 1 to 8 channels, 1000 to 384000 samples a second, a block of whole samples;
+// PCM with 8, 16, 24 or 32 bits and the block its channels need.
+void CheckWaveFormat(const TWaveFormat& format);
 // A canonical RIFF image of the wave: "fmt " (with its extra bytes) and "data".
 std::vector<uint8_t> WriteWaveFile(const TWave& wave);
 

@@ -4,8 +4,12 @@
 //
 // The module player offers three calls: SongLoadFromFile (a handle, 0 on
 // failure), SongPlay and SongFree. The module loops by itself until freed.
-// A missing or bad module, or no sound device, leaves the game silent.
+// A missing or bad module, or no sound device, leaves the game silent; a
+// module that cannot be loaded is named once in a warning line on stderr.
+// Only a regular file of bounded size is handed to the player, so a pipe in
+// its place cannot hang the game.
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace selvira {
@@ -19,7 +23,8 @@ inline constexpr const char* kRaceMusicPath = "Data/Music/Race.xm";
 class TModulePlayer {
  public:
   explicit TModulePlayer(IAudio* audio) : Audio_(audio) {}
-  intptr_t SongLoadFromFile(const char* path);
+  // 0 when there is no sound device; otherwise also 0 with `why` set when the module cannot be loaded.
+  intptr_t SongLoadFromFile(const char* path, std::string* why = nullptr);
   void SongPlay(intptr_t handle);
   void SongFree(intptr_t handle);
 
@@ -42,6 +47,7 @@ class TMusic {
  private:
   TModulePlayer Player_;
   intptr_t Handle_ = 0;
+  std::set<std::string> Warned_;  // modules already reported
 };
 
 }  // namespace selvira

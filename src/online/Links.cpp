@@ -1,8 +1,9 @@
 #include "online/Links.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "online/ConfigText.h"
+#include "platform/DataFile.h"
 #include "platform/Platform.h"
 
 namespace selvira {
@@ -25,8 +26,10 @@ bool IsWebAddress(const std::string& s) {
 }  // namespace
 
 std::string ReadInternetShortcutUrl(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  // A shortcut is a few lines: a pipe, a device or a huge file opens nothing.
+  const TDataFile file = ReadDataFile(path, kMaxConfigFileBytes);
+  if (!file) return {};
+  std::istringstream in(file.Text());
   std::string line;
   bool inSection = false;
   int lines = 0;

@@ -1,8 +1,10 @@
 #include "online/OnlineConfig.h"
 
-#include <fstream>
+#include <cstdio>
+#include <sstream>
 
 #include "online/ConfigText.h"
+#include "platform/DataFile.h"
 
 namespace selvira {
 
@@ -27,9 +29,19 @@ bool IsValidServiceHost(const std::string& host) {
   return v >= 1 && v <= 65535;
 }
 
-TOnlineConfig ReadOnlineConfig(const std::string& path) {
+namespace {
+
+// A file that is there but refused (not a regular file, too large) turns the
+// service off like a file naming no host, and says why.
+TOnlineConfig ParseOnlineConfig(const TDataFile& file, const std::string& path) {
   TOnlineConfig config;
-  std::ifstream in(path);
+  if (!file) {
+    if (!file.Missing)
+      std::fprintf(stderr, "selvira: %s: %s; the online service is off\n", EscapeForMessage(path).c_str(),
+                   file.Error.c_str());
+    return config;
+  }
+  std::istringstream in(file.Text());
   std::string line;
   int lines = 0;
   while (in && lines++ < 1000 && std::getline(in, line)) {
@@ -44,9 +56,17 @@ TOnlineConfig ReadOnlineConfig(const std::string& path) {
   return config;
 }
 
+}  // namespace
+
+TOnlineConfig ReadOnlineConfig(const std::string& path) {
+  return ParseOnlineConfig(ReadDataFile(path, kMaxConfigFileBytes), path);
+}
+
 TOnlineConfig ReadFirstOnlineConfig(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths)
-    if (std::ifstream(path)) return ReadOnlineConfig(path);
+  for (const std::string& path : paths) {
+    const TDataFile file = ReadDataFile(path, kMaxConfigFileBytes);
+    if (!file.Missing) return ParseOnlineConfig(file, path);
+  }
   return {};
 }
 

@@ -16,8 +16,9 @@ struct TOnlineConfig {
 };
 
 TOnlineConfig ReadOnlineConfig(const std::string& path = kOnlineConfigPath);
-// The first of the files that can be opened is read, even when it names no
-// host: a user's own file turns the service off as well as on.
+// The first of the files that exists is read, even when it names no host or
+// is refused (not a regular file, over 64 KiB; one line on stderr says so):
+// a user's own file turns the service off as well as on.
 TOnlineConfig ReadFirstOnlineConfig(const std::vector<std::string>& paths);
 // A host name or IPv4 address (letters, digits, "-", "."), optionally ":port" (1..65535).
 bool IsValidServiceHost(const std::string& host);

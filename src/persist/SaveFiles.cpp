@@ -1,10 +1,7 @@
 #include "persist/SaveFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/DataFile.h"
 
-#include <cerrno>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -17,31 +14,10 @@ namespace selvira {
 
 namespace {
 
-// Save files are tiny; anything much larger is not ours.
-constexpr size_t kMaxSaveFileBytes = 64 * 1024;
-
-std::optional<std::string> ReadSmallFile(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
+std::optional<std::string> ReadSaveFile(IFileOps& files, const std::string& path) {
   std::string bytes;
-  char buf[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 || bytes.size() + static_cast<size_t>(n) > kMaxSaveFileBytes) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  bool missing = false;
+  if (path.empty() || !files.Read(path, kMaxSaveFileBytes, bytes, missing).empty()) return std::nullopt;
   return bytes;
 }
 
@@ -86,66 +62,23 @@ std::optional<int32_t> ParseIntLine(const std::string& line) {
 
 const char* Flag(bool b) { return b ? "1" : "0"; }
 
-bool WriteAllAndSync(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  return ok;
-}
-
-std::string TempPathFor(const std::string& path) { return path + ".tmp"; }
-
-bool EnsureParentDir(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (parent.empty()) return true;
-  std::filesystem::create_directories(parent, ec);
-  return std::filesystem::is_directory(parent, ec);
-}
-
-// Writes the temporary file beside the target; removes it again on failure.
-bool Stage(const std::string& path, const std::string& bytes) {
-  if (!EnsureParentDir(path)) return false;
-  std::string tmp = TempPathFor(path);
-  if (WriteAllAndSync(tmp, bytes)) return true;
-  ::unlink(tmp.c_str());
-  return false;
-}
-
-bool Commit(const std::string& path) {
-  std::string tmp = TempPathFor(path);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 uint8_t FoldChar(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a + b) % 224 + 32); }
 
 bool FileExistsProbe(const std::string& path) {
-  if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  std::string error;
+  return CheckDataFile(path, kMaxSaveFileBytes, error);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  return Stage(path, bytes) && Commit(path);
+  IFileOps& files = RealFiles();
+  const std::string tmp = path + ".tmp";
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (!files.MakeFolder(folder).empty()) return false;
+  if (files.WriteSynced(tmp, bytes).empty() && files.Rename(tmp, path).empty()) return true;
+  files.Remove(tmp);
+  return false;
 }
 
 void TSavedState::DefaultOptions() {
@@ -193,8 +126,8 @@ void TSavedState::InsertResult(const std::string& name, int32_t score) {
   SortHighScores();
 }
 
-bool TSavedState::LoadOptions(const std::string& path) {
-  std::optional<std::string> text = ReadSmallFile(path);
+bool TSavedState::LoadOptions(const std::string& path, IFileOps& files) {
+  std::optional<std::string> text = ReadSaveFile(files, path);
   if (text) {
     std::vector<std::string> lines = SplitLines(*text);
     if (lines.size() >= 5) {
@@ -217,8 +150,8 @@ bool TSavedState::LoadOptions(const std::string& path) {
   return false;
 }
 
-bool TSavedState::LoadHighScores(const std::string& path) {
-  std::optional<std::string> text = ReadSmallFile(path);
+bool TSavedState::LoadHighScores(const std::string& path, IFileOps& files) {
+  std::optional<std::string> text = ReadSaveFile(files, path);
   if (text) {
     std::vector<std::string> lines = SplitLines(*text);
     if (lines.size() >= 2 * kShown) {
@@ -239,10 +172,17 @@ bool TSavedState::LoadHighScores(const std::string& path) {
   return false;
 }
 
-void TSavedState::LoadAll(const std::string& optionsPath, const std::string& highScorePath) {
-  LoadHighScores(highScorePath);
-  LoadOptions(optionsPath);
+std::string TSavedState::LoadAll(const std::string& optionsPath, const std::string& highScorePath, IFileOps& files) {
+  const TSaveRecovery where = RecoverSavePair(files, {optionsPath, highScorePath});
+  LoadHighScores(where.ReadPaths[1], files);
+  LoadOptions(where.ReadPaths[0], files);
   if (!ChecksumMatches()) DefaultHighScores();
+  // Longer texts can only come from editing by hand; cut, they fit the
+  // screens they are drawn on. The next save writes the checksum of the cut table.
+  for (THighScoreEntry& e : HighScores)
+    if (e.Name.size() > kEnteredTextMaxLength) e.Name.resize(kEnteredTextMaxLength);
+  if (OptionsText.size() > kEnteredTextMaxLength) OptionsText.resize(kEnteredTextMaxLength);
+  return where.Note;
 }
 
 std::string TSavedState::OptionsFileText() const {
@@ -279,18 +219,9 @@ bool TSavedState::SaveHighScores(const std::string& path) const {
   return WriteFileAtomically(path, HighScoreFileText());
 }
 
-bool TSavedState::SaveAll(const std::string& optionsPath, const std::string& highScorePath) const {
-  if (!Stage(highScorePath, HighScoreFileText())) return false;
-  if (!Stage(optionsPath, OptionsFileText())) {
-    ::unlink(TempPathFor(highScorePath).c_str());
-    return false;
-  }
-  // Both files are on disk in full before either replaces its old copy.
-  if (!Commit(highScorePath)) {
-    ::unlink(TempPathFor(optionsPath).c_str());
-    return false;
-  }
-  return Commit(optionsPath);
+TSaveResult TSavedState::SaveAll(const std::string& optionsPath, const std::string& highScorePath,
+                                 IFileOps& files) const {
+  return SaveFilePair(files, {{optionsPath, OptionsFileText()}, {highScorePath, HighScoreFileText()}});
 }
 
 }  // namespace selvira

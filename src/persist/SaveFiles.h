@@ -10,13 +10,18 @@
 // the options file (edited by hand, copied, or the options file missing) is
 // replaced by the default table at start-up.
 //
-// Reading is forgiving: a missing, unreadable, malformed or truncated file is
-// treated as absent, so the defaults apply and nothing is thrown. Writing is
-// atomic: a temporary file beside the target is written, flushed and renamed
-// over the old file, so a failed save leaves the old file as it was.
+// Reading is forgiving: a missing, unreadable, malformed or truncated file,
+// or something other than a regular file in its place, is treated as absent,
+// so the defaults apply and nothing is thrown. Names and the options text
+// longer than the game lets anyone type are cut to that length once the
+// checksum has been checked on them as stored. The pair is written through a
+// journal (SavePair.h), so a failed or interrupted save leaves either the old
+// pair or the new one, never half of each.
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "persist/SavePair.h"
 
 namespace selvira {
 
@@ -31,10 +36,13 @@ inline constexpr const char* kSaveDir = "Data/Save";
 inline constexpr const char* kOptionsPath = "Data/Save/options";
 inline constexpr const char* kHighScorePath = "Data/Save/hs";
 
+// The longest name or options text the game's entry produces.
+inline constexpr size_t kEnteredTextMaxLength = 12;
+
 // (a + b) mod 224 + 32: one step of the checksum, result 32..255.
 uint8_t FoldChar(uint8_t a, uint8_t b);
 
-// True when the path names a file that can be opened for reading.
+// True when the path names a regular save-sized file that can be opened for reading.
 bool FileExistsProbe(const std::string& path);
 
 struct TSavedState {
@@ -73,22 +81,23 @@ struct TSavedState {
 
   // Read a file; a missing or bad file gives the defaults. They return true
   // when the file was read.
-  bool LoadOptions(const std::string& path = kOptionsPath);
-  bool LoadHighScores(const std::string& path = kHighScorePath);
-  // Start-up order: table, options, then the default table when the
-  // stored checksum does not match.
-  void LoadAll(const std::string& optionsPath = kOptionsPath,
-               const std::string& highScorePath = kHighScorePath);
+  bool LoadOptions(const std::string& path = kOptionsPath, IFileOps& files = RealFiles());
+  bool LoadHighScores(const std::string& path = kHighScorePath, IFileOps& files = RealFiles());
+  // Start-up order: an interrupted save is rolled forward or back, then
+  // table, options, the default table when the stored checksum does not
+  // match, and over-long texts cut. Returns a note for stderr when an
+  // interrupted save could not be tidied up (usually empty).
+  std::string LoadAll(const std::string& optionsPath = kOptionsPath,
+                      const std::string& highScorePath = kHighScorePath, IFileOps& files = RealFiles());
 
   // Write a file atomically, creating its folder when missing. They return
   // false (and leave any old file untouched) when the file could not be written.
   bool SaveOptions(const std::string& path = kOptionsPath) const;
   bool SaveHighScores(const std::string& path = kHighScorePath) const;
-  // Both files as one step: both temporary files are written first and only
-  // then renamed over the old ones, so a failure of either leaves the old pair
-  // (whose checksum matches) in place instead of a table the next start resets.
-  bool SaveAll(const std::string& optionsPath = kOptionsPath,
-               const std::string& highScorePath = kHighScorePath) const;
+  // Both files as one save through the journal (SavePair.h); the result
+  // names the file and the reason when it failed.
+  TSaveResult SaveAll(const std::string& optionsPath = kOptionsPath,
+                      const std::string& highScorePath = kHighScorePath, IFileOps& files = RealFiles()) const;
 
   // The file images, exactly as written.
   std::string OptionsFileText() const;

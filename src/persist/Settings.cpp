@@ -8,13 +8,14 @@
 #include <set>
 #include <system_error>
 
+#include "platform/DataFile.h"
+
 namespace selvira {
 
 namespace {
 
 constexpr std::string_view kActionNames[kActionCount] = {"up",    "down", "left", "right", "fire",
                                                           "pause", "yes",  "no",   "escape"};
-constexpr uintmax_t kLargestFile = 64 * 1024;  // a settings file is a few lines
 
 std::string_view TrimView(std::string_view s) {
   const size_t a = s.find_first_not_of(" \t\r\n");
@@ -35,7 +36,7 @@ struct TReporter {
   std::vector<std::string>& Messages;
   int Line = 0;
   void operator()(const std::string& text) const {
-    Messages.push_back(File + ":" + std::to_string(Line) + ": " + text);
+    Messages.push_back(EscapeForMessage(File + ":" + std::to_string(Line) + ": " + text));
   }
 };
 
@@ -173,17 +174,14 @@ TSettingsRead LoadSettings(const std::vector<std::string>& folders, const TKeyNa
     if (!fs::exists(file, ec)) continue;
     TSettingsRead read;
     read.File = file.string();
-    const bool regular = fs::is_regular_file(file, ec);
-    const uintmax_t size = regular ? fs::file_size(file, ec) : 0;
-    std::ifstream in;
-    if (regular && !ec && size <= kLargestFile) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
-      read.Messages.push_back(read.File + ": cannot be read as a settings file (a regular file of at most " +
-                              std::to_string(kLargestFile / 1024) + " KiB); the usual settings are used");
+    const TDataFile data = ReadDataFile(read.File, kMaxConfigFileBytes);
+    if (!data) {
+      read.Messages.push_back(EscapeForMessage(read.File) + ": cannot be read as a settings file (" + data.Error +
+                              "; a regular file of at most " + std::to_string(kMaxConfigFileBytes / 1024) +
+                              " KiB); the usual settings are used");
       return read;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseSettings(text, read.File, keyByName);
+    return ParseSettings(data.Text(), read.File, keyByName);
   }
   return {};
 }

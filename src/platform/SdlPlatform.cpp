@@ -8,6 +8,8 @@
 #include <cctype>
 #include <csignal>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/Surface.h"
 #include "platform/Cp1251.h"
@@ -111,16 +113,56 @@ TSdlPlatform::~TSdlPlatform() {
   if (Started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
+// The video driver. Left to itself SDL falls back to its off-screen driver
+// when the X display cannot be opened, and the game then runs with no window
+// and no message until killed. So a driver the user did not choose with
+// SDL_VIDEODRIVER is asked for by name (X11, or Wayland when a Wayland
+// display is given), the off-screen and dummy drivers only run when chosen, and no
+// display ends the start with a message. Opening the X display is tried a few
+// times: right after another client disconnects, a server that resets when
+// its last client leaves refuses connections for a moment.
+bool TSdlPlatform::StartVideo() {
+  constexpr Uint32 kSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != 0) {
+    if (SDL_InitSubSystem(kSystems) == 0) return true;
+    Error_ = std::string("cannot start the video driver \"") + chosen + "\": " + SDL_GetError();
+    return false;
+  }
+  // SDL's own order: X11 (also under XWayland), then Wayland.
+  const auto given = [](const char* name) { const char* v = SDL_getenv(name); return v != nullptr && *v != 0; };
+  std::vector<const char*> drivers;
+  if (given("DISPLAY") || !given("WAYLAND_DISPLAY")) drivers.push_back("x11");
+  if (given("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+  std::string why;
+  for (const char* driver : drivers) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (attempt > 0) SDL_Delay(200);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      if (SDL_InitSubSystem(kSystems) == 0) {
+        const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (current != "offscreen" && current != "dummy") return true;
+        SDL_QuitSubSystem(kSystems);
+        why = "SDL chose its " + current + " driver";
+        break;
+      }
+      why = std::string(driver) + ": " + SDL_GetError();
+    }
+  }
+  const char* display = SDL_getenv("DISPLAY");
+  Error_ = std::string("no display: cannot open a window on ") +
+           (display != nullptr && *display != 0 ? std::string("DISPLAY ") + display : "any display (DISPLAY is not set)") +
+           " (" + why + "). Set SDL_VIDEODRIVER to run on another video driver.";
+  return false;
+}
+
 bool TSdlPlatform::Start() {
   // Signals are ours (they become Terminate, not SDL_QUIT), and closing the
   // window is a request the game may refuse.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   InstallSignalHandlers();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    Error_ = std::string("cannot start the video: ") + SDL_GetError();
-    return false;
-  }
+  if (!StartVideo()) return false;
   Started_ = true;
   // No joystick is fine. SDL_GAMECONTROLLERCONFIG is read here; devices
   // present now arrive as added events.

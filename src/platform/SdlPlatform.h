@@ -79,6 +79,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   std::string PresenterName() const;
 
  private:
+  bool StartVideo();  // the video driver: the user's choice, or a real display
   bool CreateWindow(bool fullScreen);
   bool CreatePresenter(bool fullScreen);
   void DestroyPresenter();

@@ -128,8 +128,10 @@ class TMForm : public TDXForm, public ISpriteHost {
   TMusic Music{Platform.Audio};        // the background module
   void LoadSoundArchive();   // Data/Res/Sounds.dxw into the sound list
   void LoadSaveFiles();      // high scores, options, checksum check (default table on mismatch)
-  void SaveOptionsFile();
-  void SaveHighScoreFile();
+  void SaveOptionsFile();    // writes the pair (both files, through the journal)
+  void SaveHighScoreFile();  // a second try when that failed
+  // Why the exit's save failed ("Data/Save/hs.new: No space left on device"); empty when it did not.
+  const std::string& SaveFailure() const { return SaveFailure_; }
   void PlaySound(const std::string& name);  // honours SoundOn
   void RunExitActions();
   void StopMusic();        // frees the module playing now
@@ -212,6 +214,8 @@ class TMForm : public TDXForm, public ISpriteHost {
   int32_t FrameStepMs_ = 15;  // whole milliseconds per frame
   bool Terminated_ = false;
   bool FullScreenAsLoaded_ = false;  // the options file's display mode
+  bool PairSaved_ = false;           // the last save of the pair succeeded
+  std::string SaveFailure_;
   bool LeftDownOnDisplay_ = false;
   bool PointerCaptured_ = false;
   int64_t FrameCount_ = 0;

@@ -21,7 +21,7 @@ xvfb_pid=""
 use_or_start_display() {
   [ -n "${DISPLAY:-}" ] && return 0
   command -v Xvfb >/dev/null || { echo "skipped: no DISPLAY and no Xvfb"; exit 77; }
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start"

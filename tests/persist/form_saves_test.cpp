@@ -91,5 +91,25 @@ TEST_F(FormSaves, SavesGoToTheChosenFolder) {
   EXPECT_FALSE(fs::exists("Data"));
 }
 
+// An exit save that cannot be written is not silent: the form holds the
+// file and the reason for the program to report (and exit with status 1);
+// once the folder is usable again the next exit saves as usual.
+TEST_F(FormSaves, AFailedExitSaveIsKeptForTheReport) {
+  std::ofstream("Data") << "a file where the folder should be";
+  TMForm form(hp.Platform, 1u);
+  form.LoadSaveFiles();
+  form.Saved.InsertResult("Ace", 9999);
+  form.SaveAndExit();
+  EXPECT_TRUE(form.Terminated());
+  EXPECT_EQ(form.SaveFailure().rfind("Data/Save: ", 0), 0u) << form.SaveFailure();
+
+  fs::remove("Data");
+  TMForm again(hp.Platform, 2u);
+  again.Saved = form.Saved;
+  again.SaveAndExit();
+  EXPECT_EQ(again.SaveFailure(), "");
+  EXPECT_EQ(Read("Data/Save/hs").substr(0, 11), "Ace\r\n9999\r\n");
+}
+
 }  // namespace
 }  // namespace selvira

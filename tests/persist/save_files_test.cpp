@@ -232,24 +232,18 @@ TEST_F(SaveFilesTest, FailedSaveKeepsOldFiles) {
   changed.InsertResult("Other", 9000);
   changed.FullScreen = true;
 
-  // The options file cannot be written: neither file may change.
-  fs::create_directory(options_ + ".tmp");
-  fs::create_directory(options_ + ".tmp/block");
-  EXPECT_FALSE(changed.SaveAll(options_, hs_));
-  EXPECT_FALSE(changed.SaveOptions(options_));
-  EXPECT_EQ(Read(options_), oldOptions);
-  EXPECT_EQ(Read(hs_), oldHs);
-  EXPECT_FALSE(fs::exists(hs_ + ".tmp"));
-  EXPECT_EQ(LoadFresh().HighScores[0].Name, "Pilot");
-  fs::remove_all(options_ + ".tmp");
-
-  // The table cannot be written.
-  fs::create_directory(hs_ + ".tmp");
-  fs::create_directory(hs_ + ".tmp/block");
-  EXPECT_FALSE(changed.SaveAll(options_, hs_));
-  EXPECT_FALSE(changed.SaveHighScores(hs_));
-  EXPECT_EQ(Read(options_), oldOptions);
-  EXPECT_EQ(Read(hs_), oldHs);
+  // A file cannot be written (a folder stands at its new image's name, and
+  // at the single-file writer's temporary name): neither file may change.
+  for (const std::string& blocked : {options_, hs_}) {
+    SCOPED_TRACE(blocked);
+    for (const char* tail : {".new", ".tmp"}) fs::create_directories(blocked + tail + "/block");
+    EXPECT_FALSE(changed.SaveAll(options_, hs_));
+    EXPECT_FALSE(blocked == options_ ? changed.SaveOptions(options_) : changed.SaveHighScores(hs_));
+    EXPECT_EQ(Read(options_), oldOptions);
+    EXPECT_EQ(Read(hs_), oldHs);
+    EXPECT_EQ(LoadFresh().HighScores[0].Name, "Pilot");
+    for (const char* tail : {".new", ".tmp"}) fs::remove_all(blocked + tail);
+  }
 }
 
 TEST_F(SaveFilesTest, DefaultPathsCreateSaveFolderInWorkingDirectory) {

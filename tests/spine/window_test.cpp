@@ -156,4 +156,20 @@ TEST_F(GameWindow, MissingDataStopsTheStartWithTheFileNamed) {
   EXPECT_NE(said.find("Data/Res/Res1.dxg"), std::string::npos) << said;
 }
 
+// Without a display the program neither runs unseen on SDL's off-screen
+// driver nor waits: it ends at once with status 1 and says why. Needs no X server.
+TEST(NoDisplay, TheProgramEndsAtOnceSayingSo) {
+  const fs::path game = SELVIRA_GAME_DIR;
+  if (!fs::exists(game / "selvira") || !fs::exists(game / "Data/Res/Res1.dxg")) GTEST_SKIP() << "game folder not built";
+  for (const char* display : {"", ":4711"}) {
+    SCOPED_TRACE(std::string("DISPLAY=") + display);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string out = Shell("cd '" + game.string() + "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY='" +
+                                  display + "' SDL_AUDIODRIVER=dummy timeout 20 ./selvira 2>&1; echo \"status $?\"");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_NE(out.find("selvira: no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("status 1\n"), std::string::npos) << out;
+  }
+}
+
 }  // namespace

@@ -10,10 +10,24 @@
 #include "framework/ArchiveWriter.h"
 #include "framework/PictureList.h"
 #include "framework/Wave.h"
+#include "platform/DataFile.h"
 
 namespace selvira::dxgtool {
 
 namespace {
+
+// A manifest is one line per item.
+constexpr uint64_t kMaxManifestBytes = 16 * 1024 * 1024;
+
+// Runs `parse`, naming the archive and the item in any archive error.
+template <class Parse>
+auto WithItem(const std::filesystem::path& archive, const std::string& item, Parse parse) {
+  try {
+    return parse();
+  } catch (const EArchiveError& e) {
+    throw EArchiveError(e.Message(), archive.string(), item);
+  }
+}
 
 bool IsSoundArchive(std::span<const uint8_t> bytes) {
   return ArchiveClassName(bytes) == "TWaveCollectionComponent";
@@ -94,14 +108,14 @@ std::vector<std::string> ItemFileNames(const std::vector<Item>& items, HasData h
 }  // namespace
 
 int List(const std::filesystem::path& archive) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(archive);
+  const std::vector<uint8_t> bytes = ReadArchiveFile(archive);
   if (IsSoundArchive(bytes)) {
     for (const TArchiveWave& w : ReadWaveArchive(bytes, archive.string())) {
-      std::printf("%-24s", w.Name.c_str());
+      std::printf("%-24s", EscapeForMessage(w.Name).c_str());
       if (w.Riff.empty()) {
         std::printf("  no data");
       } else {
-        const TWave wave = ParseWave(w.Riff);
+        const TWave wave = WithItem(archive, w.Name, [&] { return ParseWave(w.Riff); });
         std::printf("  %s %uch %u Hz %u bit  data %zu bytes", FormatName(wave.Format.FormatTag).c_str(),
                     unsigned(wave.Format.Channels), unsigned(wave.Format.SamplesPerSec),
                     unsigned(wave.Format.BitsPerSample), wave.Data.size());
@@ -111,7 +125,7 @@ int List(const std::filesystem::path& archive) {
     return 0;
   }
   for (const TArchivePicture& p : ReadPictureArchive(bytes, archive.string())) {
-    std::printf("%-24s  %4dx%-4d  %-20s  skip %dx%d  %s key %s%s\n", p.Name.c_str(), p.Picture.Width(),
+    std::printf("%-24s  %4dx%-4d  %-20s  skip %dx%d  %s key %s%s\n", EscapeForMessage(p.Name).c_str(), p.Picture.Width(),
                 p.Picture.Height(), PatternText(p).c_str(), p.SkipWidth, p.SkipHeight,
                 p.Transparent ? "transparent" : "opaque", Hex(p.TransparentColor).c_str(),
                 p.SystemMemory ? "  sysmem" : "");
@@ -120,7 +134,7 @@ int List(const std::filesystem::path& archive) {
 }
 
 int Extract(const std::filesystem::path& archive, const std::filesystem::path& dir) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(archive);
+  const std::vector<uint8_t> bytes = ReadArchiveFile(archive);
   std::filesystem::create_directories(dir);
   std::string manifest = "# dxgtool manifest of " + archive.filename().string() + ": one item per line, in order\n";
   if (IsSoundArchive(bytes)) {
@@ -135,7 +149,8 @@ int Extract(const std::filesystem::path& archive, const std::filesystem::path& d
       m.MaxPlayingCount = w.MaxPlayingCount;
       m.File = files[i];
       // The samples and format the game plays, in a canonical RIFF file.
-      if (!w.Riff.empty()) SaveBytes(dir / m.File, WriteWaveFile(ParseWave(w.Riff)));
+      if (!w.Riff.empty())
+        SaveBytes(dir / m.File, WriteWaveFile(WithItem(archive, w.Name, [&] { return ParseWave(w.Riff); })));
       manifest += ManifestLine(m) + "\n";
     }
   } else {
@@ -159,9 +174,9 @@ int Extract(const std::filesystem::path& archive, const std::filesystem::path& d
 }
 
 int Pack(const std::filesystem::path& manifestPath, const std::filesystem::path& out) {
-  std::ifstream in(manifestPath, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot open file \"" + manifestPath.string() + "\".");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const TDataFile manifest = ReadDataFile(manifestPath.string(), kMaxManifestBytes);
+  if (!manifest) throw EFOpenError("Cannot open file \"" + manifestPath.string() + "\". " + manifest.Error);
+  const std::string text = manifest.Text();
   const std::vector<TManifestItem> items = ParseManifest(text, manifestPath.string());
   const std::filesystem::path base = manifestPath.parent_path();
   if (items.empty()) throw std::runtime_error(manifestPath.string() + ": no items");

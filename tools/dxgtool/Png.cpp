@@ -2,15 +2,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <stdexcept>
 
 #include "DxgTool.h"
+#include "framework/Archive.h"
 #include "framework/Dib.h"
 
 namespace selvira::dxgtool {
 
+namespace {
+// Cairo reads the PNG from memory: the file itself goes through the checked
+// reader (a regular file, never a blocking pipe).
+struct TPngSource {
+  const std::vector<uint8_t>& Bytes;
+  size_t Pos = 0;
+};
+cairo_status_t ReadPngBytes(void* closure, unsigned char* out, unsigned int length) {
+  auto* src = static_cast<TPngSource*>(closure);
+  if (length > src->Bytes.size() - src->Pos) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(out, src->Bytes.data() + src->Pos, length);
+  src->Pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
 TSurface ReadPng(const std::filesystem::path& path, uint32_t key) {
-  cairo_surface_t* img = cairo_image_surface_create_from_png(path.c_str());
+  const std::vector<uint8_t> bytes = ReadFileBytes(path);
+  TPngSource source{bytes};
+  cairo_surface_t* img = cairo_image_surface_create_from_png_stream(ReadPngBytes, &source);
   if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
     const std::string why = cairo_status_to_string(cairo_surface_status(img));
     cairo_surface_destroy(img);

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "DxgTool.h"
+#include "platform/DataFile.h"
 
 namespace {
 void Usage() {
@@ -29,7 +30,15 @@ int main(int argc, char** argv) {
     if (!std::strcmp(cmd, "pack") && argc == 4) return Pack(argv[2], argv[3]);
     if (!std::strcmp(cmd, "sheet") && argc == 4) return Sheet(argv[2], argv[3]);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "dxgtool: %s\n", e.what());
+    // Every error names the file it is about (the command's input unless the
+    // message names another), and nothing read from a file reaches the
+    // terminal unescaped.
+    const std::string message = selvira::EscapeForMessage(e.what());
+    const std::string input = selvira::EscapeForMessage(argv[2] ? argv[2] : "");
+    if (message.find(input) == std::string::npos)
+      std::fprintf(stderr, "dxgtool: %s: %s\n", input.c_str(), message.c_str());
+    else
+      std::fprintf(stderr, "dxgtool: %s\n", message.c_str());
     return 1;
   }
   Usage();
