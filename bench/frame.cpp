@@ -9,11 +9,18 @@
 // is the part of the move pass spent in the overlap queries the ship and the
 // shots make (measured with a probe that asks the same questions), so it is
 // already inside move_us.
+//
+// The back surface is drawn in pixels lent by the (headless) window, as in a
+// real window, so presenting copies nothing. The floor each part is held
+// against is memcpy_us: one copy of a whole 800 x 600 x 32 frame (1.9 MB)
+// between two buffers, timed in the same frames; *_x_memcpy are the ratios.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <chrono>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 #include <memory>
 
@@ -63,6 +70,8 @@ class TBusyScene {
 
   TBusyScene() : Fonts(fs::path(SELVIRA_GAME_DIR) / "fonts.conf") {
     Headless.Video.Refresh = 60;
+    Headless.Video.Lend = true;
+    Headless.Video.KeepPresented = false;
     Headless.Platform.Fonts = &Fonts;
     Form = std::make_unique<TMForm>(Headless.Platform, 7u);
     TMForm& f = *Form;
@@ -121,7 +130,7 @@ class TBusyScene {
   }
 
   struct TSplit {
-    double Draw = 0, Move = 0, Logic = 0, Text = 0, Present = 0, Collide = 0;
+    double Draw = 0, Move = 0, Logic = 0, Text = 0, Present = 0, Collide = 0, Memcpy = 0;
   };
 
   // One game frame in the frame handler's order, with its parts timed.
@@ -151,6 +160,7 @@ class TBusyScene {
     f.MDXDraw.Flip();
     auto t6 = TClock::now();
     const double collide = ProbeCollisions();
+    const double copy = CopyOneFrame();
     ++Frames_;
     if (!split) return;
     auto us = [](TClock::time_point a, TClock::time_point b) {
@@ -162,6 +172,17 @@ class TBusyScene {
     split->Text += us(t3, t4);
     split->Present += us(t5, t6);
     split->Collide += collide;
+    split->Memcpy += copy;
+  }
+
+  // The physical floor: one frame's bytes copied once, between buffers as large as the back surface.
+  double CopyOneFrame() {
+    auto t0 = TClock::now();
+    std::memcpy(CopyTo_.data(), CopyFrom_.data(), CopyTo_.size() * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+    auto t1 = TClock::now();
+    CopyFrom_[size_t(Frames_) % CopyFrom_.size()] ^= 1;  // never the same bytes twice
+    return double((t1 - t0).count()) / 1000.0;
   }
 
   // The overlap queries of the ship and of every shot, timed.
@@ -192,6 +213,7 @@ class TBusyScene {
 
  private:
   int64_t Frames_ = 0;
+  std::vector<uint32_t> CopyFrom_ = std::vector<uint32_t>(800 * 600, 0x123456), CopyTo_ = std::vector<uint32_t>(800 * 600);
 };
 
 bool HaveData(benchmark::State& state) {
@@ -221,6 +243,11 @@ void BM_BusyFrame(benchmark::State& state) {
   c["text_us"] = split.Text / n;
   c["logic_us"] = split.Logic / n;
   c["present_us"] = split.Present / n;
+  const double floor = split.Memcpy / n;
+  c["memcpy_us"] = floor;
+  c["frame_x_memcpy"] = frame / floor;
+  c["draw_x_memcpy"] = split.Draw / n / floor;
+  c["present_x_memcpy"] = split.Present / n / floor;
   c["draw_pct"] = 100.0 * split.Draw / n / frame;
   c["move_pct"] = 100.0 * split.Move / n / frame;
   c["collide_pct"] = 100.0 * split.Collide / n / frame;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures of the real program on its own virtual X server:
-#   - time from exec to the first non-black pixel on the screen,
+#   - time from exec to the first non-black pixel on the screen, beside the
+#     same time for an empty SDL program that opens a window (the baseline),
 #   - 20 s on the main menu and 20 s in play (fire held, the ship sweeping up
 #     and down): CPU as a percentage of one core (utime + stime from /proc),
 #     frames per second (X Damage batches on the window),
@@ -25,6 +26,8 @@ cleanup() {
 trap cleanup EXIT
 
 cc -O2 "$here/xwatch.c" -o "$work/xwatch" -lX11 -ldl
+# shellcheck disable=SC2046
+cc -O2 "$here/empty_window.c" -o "$work/empty_window" $(sdl2-config --cflags --libs)
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -49,8 +52,18 @@ phase() {
 }
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# The baseline first, on the same server, then the game. The first client of
+# a fresh server pays for the server's own set-up: run the baseline twice and
+# keep the second.
+for _ in 1 2; do
+  read -r pid base_ms < <("$work/xwatch" first "$work/empty_window" 2>/dev/null)
+  kill "$pid"
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  sleep 0.5
+done
 read -r pid first_ms < <("$work/xwatch" first ./selvira 2>"$work/output.txt")
-echo "exec to first non-black frame: ${first_ms} ms"
+awk -v g="$first_ms" -v b="$base_ms" \
+  'BEGIN { printf "exec to first non-black frame: %s ms (an empty SDL window: %s ms; %.2f times that)\n", g, b, g / b }'
 win=""
 for _ in $(seq 50); do
   win=$(xdotool search --onlyvisible --name '^Selvira$' 2>/dev/null | tail -1) || true

@@ -121,6 +121,23 @@ TBox Clip(TBox a, const TSurface& s) {
 
 TBox ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
+// The clipped destination box of one blit: tells the surface what is about to
+// be drawn (opaque: every pixel of the box overwritten) and hands out its rows.
+class TTarget {
+ public:
+  TTarget(TSurface& dst, const TBox& box, bool opaque)
+      : Stride_(dst.Width()),
+        First_(dst.PrepareArea({int32_t(box.Left), int32_t(box.Top), int32_t(box.Right), int32_t(box.Bottom)},
+                               opaque) +
+               size_t(box.Top) * size_t(dst.Width()) + size_t(box.Left)) {}
+  // Row r of the box, at its left edge.
+  uint32_t* Row(int32_t r) const { return First_ + size_t(r) * Stride_; }
+
+ private:
+  size_t Stride_;
+  uint32_t* First_;
+};
+
 const std::array<double, 256>& Cosines() {
   static const std::array<double, 256> table = [] {
     std::array<double, 256> t{};
@@ -158,19 +175,82 @@ void NarrowRun(int64_t f0, int64_t st, int64_t limit, int64_t n, int64_t& lo, in
 
 double CosTable(int32_t i) { return Cosines()[size_t(i & 255)]; }
 
-void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key) {
+namespace {
+
+// A straight copy clipped: the destination box and the source's top-left pixel.
+struct TCopyClip {
+  TBox Dest;
+  int32_t SrcX, SrcY, Width, Height;
+};
+
+bool ClipCopy(const TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TCopyClip& out) {
   // Clip the source to its surface, moving the destination with it, then to the destination.
   TBox s = Clip(ToBox(srcRect), src);
   const int64_t dx = int64_t(x) + (s.Left - srcRect.Left), dy = int64_t(y) + (s.Top - srcRect.Top);
-  if (s.Empty()) return;
+  if (s.Empty()) return false;
   const TBox d = Clip({dx, dy, dx + (s.Right - s.Left), dy + (s.Bottom - s.Top)}, dst);
-  if (d.Empty()) return;
-  const int64_t sx = s.Left + (d.Left - dx), sy = s.Top + (d.Top - dy);
-  const int32_t w = int32_t(d.Right - d.Left), h = int32_t(d.Bottom - d.Top);
+  if (d.Empty()) return false;
+  out = {d, int32_t(s.Left + (d.Left - dx)), int32_t(s.Top + (d.Top - dy)), int32_t(d.Right - d.Left),
+         int32_t(d.Bottom - d.Top)};
+  return true;
+}
+
+}  // namespace
+
+void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key) {
+  TCopyClip c;
+  if (!ClipCopy(dst, x, y, src, srcRect, c)) return;
+  const TTarget target(dst, c.Dest, !key.Keyed);
   WithOp(key, 255, [&](auto op) {
-    for (int32_t r = 0; r < h; ++r)
-      RowContiguous(dst.Row(int32_t(d.Top) + r) + d.Left, src.Row(int32_t(sy) + r) + sx, w, op);
+    for (int32_t r = 0; r < c.Height; ++r) RowContiguous(target.Row(r), src.Row(c.SrcY + r) + c.SrcX, c.Width, op);
   });
+}
+
+TKeyRuns::TKeyRuns(const TSurface& picture, uint32_t key, size_t minAverageSpan) {
+  key &= 0xFFFFFFu;
+  const int32_t w = picture.Width(), h = picture.Height();
+  if (w <= 0 || h <= 0 || w > 0xFFFF) return;
+  std::vector<uint32_t> starts;
+  std::vector<TSpan> spans;
+  starts.reserve(size_t(h) + 1);
+  size_t drawn = 0;
+  for (int32_t y = 0; y < h; ++y) {
+    starts.push_back(uint32_t(spans.size()));
+    const uint32_t* row = picture.Row(y);
+    for (int32_t x = 0; x < w;) {
+      while (x < w && row[x] == key) ++x;
+      const int32_t first = x;
+      while (x < w && row[x] != key) ++x;
+      if (x > first) {
+        spans.emplace_back(uint16_t(first), uint16_t(x));
+        drawn += size_t(x - first);
+      }
+    }
+  }
+  starts.push_back(uint32_t(spans.size()));
+  // Short spans cost more in calls than the compare loop does in pixels.
+  if (spans.size() * minAverageSpan > drawn) return;
+  Starts_ = std::move(starts);
+  Spans_ = std::move(spans);
+}
+
+void BlitCopyRuns(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, const TKeyRuns& runs) {
+  TCopyClip c;
+  if (!ClipCopy(dst, x, y, src, srcRect, c)) return;
+  const TTarget target(dst, c.Dest, false);
+  const int32_t left = c.SrcX, right = c.SrcX + c.Width;
+  for (int32_t r = 0; r < c.Height; ++r) {
+    const uint32_t* from = src.Row(c.SrcY + r);
+    uint32_t* to = target.Row(r);
+    const TKeyRuns::TSpan* end = runs.RowEnd(c.SrcY + r);
+    // The first span that ends right of the clipped left edge, then on while they start left of the right edge.
+    const TKeyRuns::TSpan* span = std::partition_point(
+        runs.RowBegin(c.SrcY + r), end, [&](const TKeyRuns::TSpan& s) { return s.second <= left; });
+    for (; span != end && span->first < right; ++span) {
+      const int32_t first = std::max<int32_t>(span->first, left), last = std::min<int32_t>(span->second, right);
+      std::memcpy(to + (first - left), from + first, size_t(last - first) * sizeof(uint32_t));
+    }
+  }
 }
 
 void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRect, int32_t alpha, TBlitKey key) {
@@ -188,11 +268,11 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
   auto srcX = [&](int64_t px) { return int32_t(s.Left + ((2 * (px - r.Left) + 1) * sw) / (2 * dw)); };
   auto srcY = [&](int64_t py) { return int32_t(s.Top + ((2 * (py - r.Top) + 1) * sh) / (2 * dh)); };
 
+  const TTarget target(dst, d, !key.Keyed && alpha >= 255);
   WithOp(key, alpha, [&](auto op) {
     if (sw == dw) {  // no horizontal scaling: plain row runs
       const int32_t sx = srcX(d.Left);
-      for (int32_t row = 0; row < h; ++row)
-        RowContiguous(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)) + sx, w, op);
+      for (int32_t row = 0; row < h; ++row) RowContiguous(target.Row(row), src.Row(srcY(d.Top + row)) + sx, w, op);
       return;
     }
     std::array<int32_t, 1024> small;
@@ -203,8 +283,7 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
       xs = large.data();
     }
     for (int32_t i = 0; i < w; ++i) xs[i] = srcX(d.Left + i);
-    for (int32_t row = 0; row < h; ++row)
-      RowIndexed(dst.Row(int32_t(d.Top) + row) + d.Left, src.Row(srcY(d.Top + row)), xs, w, op);
+    for (int32_t row = 0; row < h; ++row) RowIndexed(target.Row(row), src.Row(srcY(d.Top + row)), xs, w, op);
   });
 }
 
@@ -246,13 +325,15 @@ void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t hei
   const int64_t stride = src.Width();
   const uint32_t* base = src.Row(int32_t(s.Top)) + s.Left;
 
+  // A turned picture leaves the corners of its box untouched: never opaque over it.
+  const TTarget target(dst, d, false);
   WithOp(key, 255, [&](auto op) {
     for (int64_t py = d.Top; py < d.Bottom; ++py, rowX += stepYx, rowY += stepYy) {
       int64_t lo = 0, hi = n;
       NarrowRun(rowX, stepXx, sw << 16, n, lo, hi);
       NarrowRun(rowY, stepXy, sh << 16, n, lo, hi);
       if (lo >= hi) continue;
-      RowStepped(dst.Row(int32_t(py)) + d.Left + lo, base, stride, rowX + lo * stepXx, rowY + lo * stepXy, stepXx,
+      RowStepped(target.Row(int32_t(py - d.Top)) + lo, base, stride, rowX + lo * stepXx, rowY + lo * stepXy, stepXx,
                  stepXy, int32_t(hi - lo), op);
     }
   });

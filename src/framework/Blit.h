@@ -4,6 +4,8 @@
 // and then runs one loop, specialised by a small pixel functor for the
 // colour-keyed, opaque and blended cases.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "framework/Surface.h"
 
@@ -17,6 +19,28 @@ struct TBlitKey {
 
 // Copies srcRect of src with its top-left corner at (x, y).
 void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key);
+
+// Where a picture is not its key colour, row by row: the spans a keyed copy
+// moves, so that transparent runs are skipped instead of compared pixel by
+// pixel. Left empty when the drawn pixels are too scattered for spans to pay.
+class TKeyRuns {
+ public:
+  TKeyRuns() = default;
+  // minAverageSpan: the fewest drawn pixels per span, on average, for the runs to be kept.
+  TKeyRuns(const TSurface& picture, uint32_t key, size_t minAverageSpan = 8);
+  bool Empty() const { return Starts_.empty(); }
+
+  using TSpan = std::pair<uint16_t, uint16_t>;  // [first, last) column
+  const TSpan* RowBegin(int32_t y) const { return Spans_.data() + Starts_[size_t(y)]; }
+  const TSpan* RowEnd(int32_t y) const { return Spans_.data() + Starts_[size_t(y) + 1]; }
+
+ private:
+  std::vector<uint32_t> Starts_;  // row y's spans: Spans_[Starts_[y] .. Starts_[y + 1])
+  std::vector<TSpan> Spans_;
+};
+
+// BlitCopy keyed by the runs built from src and its key: the same pixels, fewer touched.
+void BlitCopyRuns(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, const TKeyRuns& runs);
 
 // srcRect of src scaled (independently in x and y) into destRect and blended
 // with opacity alpha/255: alpha <= 0 draws nothing, >= 255 copies.

@@ -122,6 +122,7 @@ void TDXDraw::Initialize() {
     const int32_t h = AutoSize ? ClientHeight : SurfaceHeight;
     if (w <= 0 || h <= 0) throw EDXDrawError("Surface cannot be made");
     Surface_.Resize(w, h);  // filled with 0
+    TakeLentPixels();
     Lost_ = false;
     Updating_ = false;
     Initialized_ = true;
@@ -195,6 +196,18 @@ void TDXDraw::Flip() {
   if (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus()) return;
   Video_->Present(Surface_);
   ++FlipCount_;
+  TakeLentPixels();
+}
+
+void TDXDraw::TakeLentPixels() {
+  // Every frame is drawn whole (cleared first), so the back surface may move
+  // to other pixels between frames without carrying the old picture along.
+  const int32_t w = Surface_.Width(), h = Surface_.Height();
+  if (uint32_t* lent = Video_ ? Video_->LendPixels(w, h) : nullptr) {
+    if (!Surface_.Lent() || Surface_.Data() != lent) Surface_.Lend(lent, w, h);
+  } else if (Surface_.Lent()) {
+    Surface_.Resize(w, h);
+  }
 }
 
 }  // namespace selvira

@@ -144,6 +144,8 @@ class TDXDraw {
     if (event) event(*this);
   }
   bool CheckSurfaces();
+  // Draws the next frame into the window's own pixels when the video lends them.
+  void TakeLentPixels();
   void Restore();
   void ComputeNowOptions();
 

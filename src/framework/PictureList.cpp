@@ -66,7 +66,6 @@ void TPictureCollectionItem::Initialize() {
   if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
     throw EPictureCollectionError("TPictureCollection cannot be initialized (item \"" + Name_ + "\")");
   const int64_t columns = (pw + SkipWidth) / sw, rows = (ph + SkipHeight) / sh;
-  Surface_ = Picture;
   // Patterns are row-major cells of the stride grid; their rectangles are
   // computed on demand rather than stored (a 1-pixel grid could be millions).
   Columns_ = int32_t(std::max<int64_t>(columns, 0));
@@ -74,35 +73,44 @@ void TPictureCollectionItem::Initialize() {
   Count_ = int32_t(std::min<int64_t>(int64_t(Columns_) * Rows_, INT32_MAX));
   StrideX_ = int32_t(sw);
   StrideY_ = int32_t(sh);
+  NoteKeyRuns();
   Initialized_ = true;
 }
 
 void TPictureCollectionItem::Finalize() {
   Initialized_ = false;
   Columns_ = Rows_ = Count_ = 0;
-  Surface_ = TSurface();
+  Runs_ = TKeyRuns();
 }
 
 void TPictureCollectionItem::Restore() {
-  if (Initialized_) Surface_ = Picture;
+  if (Initialized_) NoteKeyRuns();
+}
+
+void TPictureCollectionItem::NoteKeyRuns() {
+  RunsKey_ = TransparentColor & 0xFFFFFFu;
+  Runs_ = Transparent ? TKeyRuns(Picture, RunsKey_) : TKeyRuns();
 }
 
 void TPictureCollectionItem::Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const {
   if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
-  BlitCopy(dest, x, y, Surface_, PatternRect(pattern), {Transparent, TransparentColor});
+  if (Transparent && !Runs_.Empty() && RunsKey_ == (TransparentColor & 0xFFFFFFu))
+    BlitCopyRuns(dest, x, y, Picture, PatternRect(pattern), Runs_);
+  else
+    BlitCopy(dest, x, y, Picture, PatternRect(pattern), {Transparent, TransparentColor});
 }
 
 void TPictureCollectionItem::DrawBlended(TSurface& dest, const TRect& destRect, int32_t pattern,
                                          int32_t alpha) const {
   if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
-  BlitScaled(dest, destRect, Surface_, PatternRect(pattern), alpha, {Transparent, TransparentColor});
+  BlitScaled(dest, destRect, Picture, PatternRect(pattern), alpha, {Transparent, TransparentColor});
 }
 
 void TPictureCollectionItem::DrawRotatedScaled(TSurface& dest, int32_t x, int32_t y, int32_t width,
                                                int32_t height, int32_t pattern, double centerX, double centerY,
                                                int32_t angle) const {
   if (!Initialized_ || pattern < 0 || pattern >= Count_) return;
-  BlitRotated(dest, x, y, width, height, Surface_, PatternRect(pattern), centerX, centerY, angle,
+  BlitRotated(dest, x, y, width, height, Picture, PatternRect(pattern), centerX, centerY, angle,
               {Transparent, TransparentColor});
 }
 

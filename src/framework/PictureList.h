@@ -4,10 +4,13 @@
 // items by name, ignoring case, and draws their patterns in three ways: a
 // colour-keyed copy, a scaled constant-alpha blend, and a scaled rotation.
 //
-// Life cycle: items are created by LoadArchive; their patterns and drawing
-// surfaces exist only while the list's display is initialized (notification
-// 2 cuts them, 4 releases them, 6 reloads their pixels). Drawing an item that
-// is not initialized, or a pattern index out of range, draws nothing.
+// Life cycle: items are created by LoadArchive; their patterns exist only
+// while the list's display is initialized (notification 2 cuts them, 4
+// releases them, 6 restores). Drawing an item that is not initialized, or a
+// pattern index out of range, draws nothing. Items draw from their Picture
+// itself: the decoded pixels are held once. Which of them are the key colour is
+// noted when the item is cut (2) and again at a restore (6): after changing a
+// transparent picture's pixels, restore it.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/Blit.h"
 #include "framework/Surface.h"
 
 namespace selvira {
@@ -54,11 +58,11 @@ class TPictureCollectionItem {
   int32_t Index() const;  // position in the owning list, -1 when free
   bool Initialized() const { return Initialized_; }
 
-  // Cuts the picture into patterns and builds the drawing surface.
+  // Cuts the picture into patterns.
   // Raises EPictureCollectionError "<class> cannot be initialized" for impossible strides.
   void Initialize();
-  void Finalize();  // releases patterns and surface
-  void Restore();   // reloads the surface's pixels from Picture
+  void Finalize();  // releases the patterns
+  void Restore();   // notes again which pixels of Picture are the key colour
 
   // Colour-keyed copy of a pattern with its top-left corner at (x, y), clipped.
   void Draw(TSurface& dest, int32_t x, int32_t y, int32_t pattern) const;
@@ -71,12 +75,14 @@ class TPictureCollectionItem {
 
  private:
   friend class TPictureCollection;
+  void NoteKeyRuns();
   TPictureCollection* Collection_ = nullptr;
   std::string Name_;
   bool Initialized_ = false;
-  TSurface Surface_;             // the drawing copy of Picture, while initialized
   int32_t Columns_ = 0, Rows_ = 0, Count_ = 0;  // the pattern grid while initialized
   int32_t StrideX_ = 0, StrideY_ = 0;           // pattern size plus skip
+  TKeyRuns Runs_;        // the drawn spans of a transparent Picture, while initialized
+  uint32_t RunsKey_ = 0;  // the key they were noted for
 };
 
 // The ordered items of a picture list with their 256-bucket name index.

@@ -1,8 +1,17 @@
 #pragma once
-// The drawing target of the framework: a 32-bit pixel buffer owned by the
-// program. Pixels are 0x00RRGGBB (the top byte is ignored and kept 0), rows
-// top to bottom, no padding. The back surface of the display is 800 x 600;
-// picture items keep their source pixels in surfaces of their own.
+// The drawing target of the framework: a 32-bit pixel buffer. Pixels are
+// 0x00RRGGBB (the top byte is ignored and kept 0), rows top to bottom, no
+// padding. The back surface of the display is 800 x 600; picture items keep
+// their source pixels in surfaces of their own.
+//
+// A surface owns its pixels, or draws into pixels lent to it (the window's own
+// image, so that a finished frame needs no copy to be shown).
+//
+// Fill does not touch the pixels at once: the fill waits until something reads
+// or writes them, and the blitters tell the surface first which rectangles they
+// are about to cover with opaque pixels. Pixels covered that way before any
+// other drawing are never filled at all: a frame that starts with an opaque
+// sky over the whole surface skips its clear.
 #include <cstdint>
 #include <algorithm>
 #include <vector>
@@ -30,30 +39,65 @@ class TSurface {
  public:
   TSurface() = default;
   TSurface(int32_t width, int32_t height) { Resize(width, height); }
+  // Copies hold their own pixels, whoever owned the original's.
+  TSurface(const TSurface& other) { *this = other; }
+  TSurface& operator=(const TSurface& other);
+  TSurface(TSurface&& other) noexcept { *this = std::move(other); }
+  TSurface& operator=(TSurface&& other) noexcept;
 
-  void Resize(int32_t width, int32_t height) {
-    Width_ = width < 0 ? 0 : width;
-    Height_ = height < 0 ? 0 : height;
-    Pixels_.assign(size_t(Width_) * size_t(Height_), 0u);
-  }
+  // Own pixels of this size, all 0.
+  void Resize(int32_t width, int32_t height);
+  // Draws from now on into width x height pixels at `pixels` (rows without
+  // padding), owned by the caller and valid until the next Lend or Resize. The
+  // pixels are taken as they are: a fill still waiting is dropped.
+  void Lend(uint32_t* pixels, int32_t width, int32_t height);
+  bool Lent() const { return Pixels_ != nullptr && Own_.empty(); }
+
   int32_t Width() const { return Width_; }
   int32_t Height() const { return Height_; }
   TRect Bounds() const { return {0, 0, Width_, Height_}; }
-  bool Exists() const { return !Pixels_.empty(); }
+  bool Exists() const { return Pixels_ != nullptr; }
 
-  uint32_t* Row(int32_t y) { return Pixels_.data() + size_t(y) * size_t(Width_); }
-  const uint32_t* Row(int32_t y) const { return Pixels_.data() + size_t(y) * size_t(Width_); }
+  uint32_t* Row(int32_t y) { return Settled() + size_t(y) * size_t(Width_); }
+  const uint32_t* Row(int32_t y) const { return Settled() + size_t(y) * size_t(Width_); }
   uint32_t Pixel(int32_t x, int32_t y) const { return Row(y)[x]; }
   void SetPixel(int32_t x, int32_t y, uint32_t c) { Row(y)[x] = c; }
-  uint32_t* Data() { return Pixels_.data(); }
-  const uint32_t* Data() const { return Pixels_.data(); }
+  uint32_t* Data() { return Settled(); }
+  const uint32_t* Data() const { return Settled(); }
 
-  // Fills the whole surface with a device colour (0 is black).
-  void Fill(uint32_t color) { std::fill(Pixels_.begin(), Pixels_.end(), color & 0xFFFFFFu); }
+  // Fills the whole surface with a device colour (0 is black), when its pixels are next used.
+  void Fill(uint32_t color);
+
+  // For the blitters: `area` (inside the surface) is about to be drawn. When
+  // `opaque`, every pixel of it is about to be overwritten with no regard to
+  // what is there, so a waiting fill may leave it out; otherwise the waiting
+  // fill is done now. Returns the rows to draw into.
+  uint32_t* PrepareArea(const TRect& area, bool opaque) {
+    if (FillWaiting_) {
+      if (opaque && Covered_.size() < kMaxCovered)
+        Covered_.push_back(area);
+      else
+        FinishFill();
+    }
+    return Pixels_;
+  }
 
  private:
+  static constexpr size_t kMaxCovered = 32;
+  uint32_t* Settled() const {
+    if (FillWaiting_) FinishFill();
+    return Pixels_;
+  }
+  // Fills what the opaque areas noted since Fill left uncovered.
+  void FinishFill() const;
+
   int32_t Width_ = 0, Height_ = 0;
-  std::vector<uint32_t> Pixels_;
+  uint32_t* Pixels_ = nullptr;  // Own_.data(), or lent pixels
+  std::vector<uint32_t> Own_;
+  // A fill not done yet, and the opaque areas drawn since (they need none).
+  mutable bool FillWaiting_ = false;
+  uint32_t FillColor_ = 0;
+  mutable std::vector<TRect> Covered_;
 };
 
 }  // namespace selvira

@@ -20,8 +20,14 @@ bool THeadlessVideo::Open(bool fullScreen, std::string_view captionUtf8) {
 }
 
 void THeadlessVideo::Present(const TSurface& surface) {
-  Presented = surface;
+  if (KeepPresented) Presented = surface;
   ++PresentCount;
+}
+
+uint32_t* THeadlessVideo::LendPixels(int32_t width, int32_t height) {
+  if (!Lend || !OpenNow) return nullptr;
+  if (Window.Width() != width || Window.Height() != height) Window.Resize(width, height);
+  return Window.Data();
 }
 
 bool THeadlessEvents::PollEvent(TEvent& event) {

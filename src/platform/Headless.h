@@ -31,6 +31,7 @@ class THeadlessVideo final : public IVideo {
   bool IsOpen() const override { return OpenNow; }
   std::string Error() const override { return LastError; }
   void Present(const TSurface& surface) override;
+  uint32_t* LendPixels(int32_t width, int32_t height) override;
   int RefreshRate() override { return Refresh; }
   void SetPresentation(const TPresentation& presentation) override { Presentation = presentation; }
   void SetCursorVisible(bool visible) override { CursorVisible = visible; }
@@ -42,6 +43,8 @@ class THeadlessVideo final : public IVideo {
   int Refresh = 60;
   bool Focused = true;
   bool FailOpen = false;  // the next Open calls fail
+  bool Lend = false;      // lend Window's pixels to the back surface, as a real window does
+  bool KeepPresented = true;  // copy every presented frame into Presented
 
   // What the program did.
   bool OpenNow = false;
@@ -55,6 +58,7 @@ class THeadlessVideo final : public IVideo {
   TPresentation Presentation;
   int PresentCount = 0;
   TSurface Presented;  // copy of the last presented back surface
+  TSurface Window;     // the pixels lent while Lend is on
 };
 
 class THeadlessEvents final : public IEventSource {

@@ -97,6 +97,13 @@ class IVideo {
   // Shows the surface. Paced by vsync where the display has it; otherwise the
   // implementation sleeps to the refresh rate so a frame loop never spins a core.
   virtual void Present(const TSurface& surface) = 0;
+  // Pixels the back surface may be drawn in directly (the window's own image,
+  // rows of width pixels without padding) so that presenting copies nothing;
+  // nullptr when frames are copied. Valid until the next Present, Open or Close.
+  virtual uint32_t* LendPixels(int32_t width, int32_t height) {
+    (void)width, (void)height;
+    return nullptr;
+  }
   // Vertical refresh in Hz, 0 when unknown.
   virtual int RefreshRate() = 0;
   // How the picture fills a full screen, and whether presenting waits for the

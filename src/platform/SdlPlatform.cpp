@@ -259,6 +259,7 @@ bool TSdlPlatform::CreatePresenter(bool fullScreen) {
 }
 
 void TSdlPlatform::DestroyPresenter() {
+  LentPixels_ = nullptr;
   if (Texture_) SDL_DestroyTexture(Texture_);
   if (Renderer_) SDL_DestroyRenderer(Renderer_);
   Texture_ = nullptr;
@@ -354,13 +355,23 @@ void TSdlPlatform::Present(const TSurface& surface) {
     Pace(SDL_GetPerformanceCounter() - beforePresent);
     return;
   }
+  if (LentPixels_ && surface.Data() == LentPixels_) {
+    // The frame was drawn in the window's own image: only tell the window system.
+    if (SDL_UpdateWindowSurface(Window_) == 0) {
+      Pace(0);
+      return;
+    }
+    // The window's image was dropped meanwhile (its size changed); SDL frees it
+    // when asked for the new one, so take the frame out first.
+    LentPixels_ = nullptr;
+    const TSurface frame = surface;
+    Present(frame);
+    return;
+  }
   SDL_Surface* target = SDL_GetWindowSurface(Window_);
   if (!target) return;
   if (target->w != WinW_ || target->h != WinH_) UpdateDestination();
-  const bool direct = target->w == kSurfaceW && target->h == kSurfaceH && DstX_ == 0 && DstY_ == 0 &&
-                      (target->format->format == SDL_PIXELFORMAT_RGB888 ||
-                       target->format->format == SDL_PIXELFORMAT_ARGB8888);
-  if (direct) {
+  if (DrawsDirectly(target)) {
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     auto* dst = static_cast<uint8_t*>(target->pixels);
     for (int y = 0; y < kSurfaceH; ++y)
@@ -387,6 +398,23 @@ void TSdlPlatform::Present(const TSurface& surface) {
   }
   SDL_UpdateWindowSurface(Window_);
   Pace(0);  // copying never waits for the vertical blank
+}
+
+bool TSdlPlatform::DrawsDirectly(const SDL_Surface* target) const {
+  return target->w == kSurfaceW && target->h == kSurfaceH && DstX_ == 0 && DstY_ == 0 &&
+         (target->format->format == SDL_PIXELFORMAT_RGB888 || target->format->format == SDL_PIXELFORMAT_ARGB8888);
+}
+
+uint32_t* TSdlPlatform::LendPixels(int32_t width, int32_t height) {
+  LentPixels_ = nullptr;
+  if (UseRenderer_ || !Window_ || width != kSurfaceW || height != kSurfaceH) return nullptr;
+  SDL_Surface* target = SDL_GetWindowSurface(Window_);
+  if (!target) return nullptr;
+  if (target->w != WinW_ || target->h != WinH_) UpdateDestination();
+  // Rows without padding, the back surface's pixel format, no locking.
+  if (!DrawsDirectly(target) || target->pitch != kSurfaceW * 4 || SDL_MUSTLOCK(target)) return nullptr;
+  LentPixels_ = static_cast<uint32_t*>(target->pixels);
+  return LentPixels_;
 }
 
 void TSdlPlatform::Pace(uint64_t presentTicks) {

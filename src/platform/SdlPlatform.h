@@ -29,6 +29,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct _SDL_Joystick;
 struct _SDL_GameController;
 union SDL_Event;
@@ -58,6 +59,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   bool IsOpen() const override { return Window_ != nullptr; }
   std::string Error() const override { return Error_; }
   void Present(const TSurface& surface) override;
+  uint32_t* LendPixels(int32_t width, int32_t height) override;
   int RefreshRate() override;
   void SetPresentation(const TPresentation& presentation) override { Presentation_ = presentation; }
   void SetCursorVisible(bool visible) override;
@@ -82,6 +84,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   bool CreatePresenter(bool fullScreen);
   void DestroyPresenter();
   void UpdateDestination();
+  bool DrawsDirectly(const SDL_Surface* target) const;
   void Translate(const SDL_Event& sdl);
   void MapPoint(int wx, int wy, int& sx, int& sy) const;
   void BuildKeyTable();
@@ -94,6 +97,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   SDL_Window* Window_ = nullptr;
   SDL_Renderer* Renderer_ = nullptr;
   SDL_Texture* Texture_ = nullptr;
+  uint32_t* LentPixels_ = nullptr;  // the window surface's pixels the back surface draws in
   bool UseRenderer_ = false;
   bool SoftwareOnly_ = false;  // the renderer probe found no hardware: keep to the window surface
   bool FullScreen_ = false;

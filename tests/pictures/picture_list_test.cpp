@@ -137,10 +137,13 @@ TEST(PictureList, DisplayNotificationsCutReleaseAndRestore) {
   list.DisplayNotify(2);
   EXPECT_TRUE(item.Initialized());
   EXPECT_EQ(item.PatternTotal(), 2);
-  // The drawing surface is a copy: a change to the picture shows only after a restore.
-  item.Picture.Fill(0x654321);
+  // Patterns are drawn from the picture itself (no second copy of its pixels);
+  // a restore notes its key colour again.
   item.Draw(dest, 0, 0, 1);
   EXPECT_EQ(dest.Pixel(0, 0), 0x123456u);
+  item.Picture.Fill(0x654321);
+  item.Draw(dest, 0, 0, 1);
+  EXPECT_EQ(dest.Pixel(0, 0), 0x654321u);
   list.DisplayNotify(6);
   item.Draw(dest, 0, 0, 1);
   EXPECT_EQ(dest.Pixel(0, 0), 0x654321u);

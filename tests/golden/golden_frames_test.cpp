@@ -1,0 +1,294 @@
+// Every frame the program presents, pinned. The autopilot plays a fixed-seed
+// game from the real data (pictures, fonts) on the headless machine: the main
+// menu, the options, the high scores, the help pages, the quit window, then a
+// game with a pause and the leave window, to game over, the name entry and the
+// high-score table. Each presented back surface is hashed; the frames of each
+// part of the run fold into one value, compared with the table below. Any
+// change to what is drawn where (blitters, clipping, keying, rounding, text,
+// drawing order) changes a value; a faster way of drawing must keep them all.
+//
+// A part that differs names itself; with SELVIRA_GOLDEN_DUMP naming a folder,
+// every presented frame is written there as PNG (part-N.png) for a look.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/Autopilot.h"
+#include "platform/Headless.h"
+#include "platform/HeadlessAudio.h"
+#include "platform/HeadlessHttp.h"
+#include "platform/HeadlessShell.h"
+#include "platform/SdlFonts.h"
+#include "shell/MForm.h"
+
+namespace selvira {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 64-bit hash of a whole surface: four independent multiply-xor lanes over
+// pairs of pixels (fast enough for thousands of 800 x 600 frames under the sanitizers).
+uint64_t HashSurface(const TSurface& s) {
+  uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  constexpr uint64_t kMul = 0xFF51AFD7ED558CCDull;
+  const uint32_t* p = s.Data();
+  const size_t n = size_t(s.Width()) * size_t(s.Height());
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int l = 0; l < 4; ++l) {
+      const uint64_t w = uint64_t(p[i + 2 * l]) | (uint64_t(p[i + 2 * l + 1]) << 32);
+      lane[l] = (lane[l] ^ w) * kMul;
+      lane[l] ^= lane[l] >> 29;
+    }
+  uint64_t h = uint64_t(s.Width()) << 32 | uint64_t(s.Height());
+  for (; i < n; ++i) h = (h ^ p[i]) * kMul;
+  for (uint64_t v : lane) h = ((h ^ v) * kMul) ^ (h >> 31);
+  return h;
+}
+
+uint64_t Fold(uint64_t h, uint64_t v) { return ((h ^ v) * 0x100000001B3ull) ^ (h >> 33); }
+
+// The game folder's data under a scratch working directory (no saves: the default table).
+class TScratchGameDir {
+ public:
+  TScratchGameDir() {
+    Old_ = fs::current_path();
+    Dir_ = fs::temp_directory_path() / ("selvira-golden-" + std::to_string(getpid()));
+    fs::remove_all(Dir_);
+    fs::create_directories(Dir_ / "Data");
+    for (const char* sub : {"Res", "Music"})
+      fs::create_directory_symlink(fs::path(SELVIRA_GAME_DIR) / "Data" / sub, Dir_ / "Data" / sub);
+    fs::current_path(Dir_);
+  }
+  ~TScratchGameDir() {
+    std::error_code ec;
+    fs::current_path(Old_, ec);
+    fs::remove_all(Dir_, ec);
+  }
+
+ private:
+  fs::path Old_, Dir_;
+};
+
+struct TPart {
+  std::string Name;
+  int32_t Frames = 0;
+  uint64_t Hash = 0xCBF29CE484222325ull;
+};
+
+class TGoldenRun {
+ public:
+  TGoldenRun() : Fonts(fs::path(SELVIRA_GAME_DIR) / "fonts.conf") {
+    Headless.Video.Refresh = 60;
+    Headless.Video.Lend = true;  // drawn in the window's pixels, as in a real window
+    Headless.Platform.Fonts = &Fonts;
+    Headless.Platform.Audio = &Audio;
+    Headless.Platform.Http = &Http;
+    Headless.Platform.Shell = &Shell;
+    Form = std::make_unique<TMForm>(Headless.Platform, 20261213u);
+    TMForm& f = *Form;
+    f.MDXImageList1.LoadArchive("Data/Res/Res1.dxg");
+    f.MDXImageList2.LoadArchive("Data/Res/Res2.dxg");
+    f.LoadSoundArchive();
+    f.LoadSaveFiles();
+    f.ApplyDisplayMode();
+    f.Screen.CurrentScreen = 0;
+    f.CreateMenuBackground();
+    f.ShowMainMenu(1, 1, true);
+    f.MDXTimer.Loaded();
+  }
+
+  void Begin(std::string name) { Parts.push_back({std::move(name)}); }
+
+  // One frame of 16 or 17 ms (60 Hz on average); a presented frame is hashed into the part.
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      const int before = Headless.Video.PresentCount;
+      Headless.Clock.Advance(Frames_ % 3 == 2 ? 16 : 17);
+      Form->PumpFrame();
+      ++Frames_;
+      if (Headless.Video.PresentCount == before) continue;
+      TPart& part = Parts.back();
+      const uint64_t h = HashSurface(Headless.Video.Presented);
+      part.Hash = Fold(part.Hash, h);
+      ++part.Frames;
+      if (const char* dir = std::getenv("SELVIRA_GOLDEN_DUMP"))
+        WritePng(Headless.Video.Presented, std::string(dir) + "/" + part.Name + "-" + std::to_string(part.Frames) + ".png");
+    }
+  }
+  void Tap(int key) {
+    Headless.PressKey(key);
+    Frame();
+    Headless.ReleaseKey(key);
+    Frame();
+  }
+  void Hold(const TPilotControls& c) {
+    const std::pair<int, bool> keys[] = {
+        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
+    for (auto [key, want] : keys) {
+      if (want == Headless.Input.Keys[size_t(key)]) continue;
+      if (want)
+        Headless.PressKey(key);
+      else
+        Headless.ReleaseKey(key);
+    }
+  }
+  // Moves the main menu's selection to `button` and clicks it.
+  void MainMenuClick(int32_t button) {
+    while (Form->Screen.SelectedButton != button) Tap(vk::Down);
+    Tap(vk::Return);
+  }
+
+  THeadlessPlatform Headless;
+  TSdlFonts Fonts;
+  HeadlessAudio Audio;
+  HeadlessHttp Http;
+  HeadlessShell Shell;
+  std::unique_ptr<TMForm> Form;
+  std::vector<TPart> Parts;
+
+ private:
+  int64_t Frames_ = 0;
+};
+
+struct TExpected {
+  const char* Part;
+  int32_t Frames;
+  uint64_t Hash;
+};
+
+// The stored run. When a change of the pictures is meant (new art, a drawing
+// rule changed on purpose), look at the frames (SELVIRA_GOLDEN_DUMP) and store
+// the values the failure prints.
+constexpr TExpected kExpected[] = {
+    {"menu", 104, 0xfa9d94e97141c316ull},
+    {"options", 58, 0x8ade11101058ff8full},
+    {"high scores", 46, 0x25c4b52e6cba87bfull},
+    {"help", 62, 0xeeed3141ea37743dull},
+    {"quit window", 38, 0x88c41419681289a5ull},
+    {"play", 612, 0xa6170f3b37b630baull},
+    {"pause and leave windows", 53, 0xf0680f737b1f808full},
+    {"play to game over", 3899, 0x5e7a9ce8599c280dull},
+    {"name entry and table", 84, 0x326a25e29169014bull},
+};
+
+TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
+  ASSERT_TRUE(fs::exists(fs::path(SELVIRA_GAME_DIR) / "Data" / "Res" / "Res2.dxg"))
+      << "the game data is not built (target game_data)";
+  TScratchGameDir dir;
+  TGoldenRun run;
+  TMForm& f = *run.Form;
+
+  run.Begin("menu");
+  run.Frame(90);  // the intro fade and the menu standing
+  run.Tap(vk::Down);
+  run.Tap(vk::Up);
+  run.Frame(10);
+  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+
+  run.Begin("options");
+  run.MainMenuClick(2);
+  ASSERT_EQ(f.Screen.CurrentScreen, 2);
+  run.Frame(30);
+  run.Tap(vk::Up);
+  run.Frame(10);
+  run.Tap(vk::Escape);
+  run.Frame(10);
+  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+
+  run.Begin("high scores");
+  run.MainMenuClick(3);
+  ASSERT_EQ(f.Screen.CurrentScreen, 3);
+  run.Frame(30);
+  run.Tap(vk::Escape);
+  run.Frame(10);
+
+  run.Begin("help");
+  run.MainMenuClick(4);
+  ASSERT_EQ(f.Screen.CurrentScreen, 4);
+  run.Frame(20);
+  run.Tap(vk::Up);  // "previous" selected, then the next page
+  run.Tap(vk::Right);
+  run.Tap(vk::Return);
+  run.Frame(20);
+  run.Tap(vk::Escape);
+  run.Frame(10);
+  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+
+  run.Begin("quit window");
+  run.MainMenuClick(6);
+  ASSERT_EQ(f.Screen.DialogKind, 1);
+  run.Frame(20);
+  run.Tap(vk::Letter('N'));
+  run.Frame(10);
+  ASSERT_EQ(f.Screen.DialogKind, 0);
+
+  run.Begin("play");
+  while (f.Screen.SelectedButton != 1) run.Tap(vk::Up);
+  run.Tap(vk::Return);
+  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  TAutopilot pilot;
+  pilot.LookAheadFrames = 3;  // a hasty pilot, so that the game ends soon
+  auto play = [&](int32_t frames) {
+    for (int32_t i = 0; i < frames && f.Screen.DialogKind != 7; ++i) {
+      if (f.Screen.DialogKind == 0) run.Hold(pilot.Decide(f));
+      run.Frame();
+    }
+    run.Hold({});
+  };
+  play(600);
+
+  run.Begin("pause and leave windows");
+  run.Tap(vk::Letter('P'));
+  ASSERT_EQ(f.Screen.DialogKind, 5);
+  run.Frame(20);
+  run.Tap(vk::Letter('P'));
+  run.Frame(5);
+  run.Tap(vk::Escape);
+  ASSERT_EQ(f.Screen.DialogKind, 2);
+  run.Frame(20);
+  run.Tap(vk::Letter('N'));
+  ASSERT_EQ(f.Screen.DialogKind, 0);
+
+  run.Begin("play to game over");
+  play(40000);
+  ASSERT_EQ(f.Screen.DialogKind, 7) << "no game over";
+  for (int i = 0; i < 400 && f.Screen.DialogKind == 7; ++i) run.Frame();
+
+  run.Begin("name entry and table");
+  ASSERT_EQ(f.Screen.DialogKind, 8);
+  run.Headless.TypeText("Golden");
+  run.Frame(10);
+  run.Tap(vk::Return);
+  ASSERT_EQ(f.Screen.DialogKind, 9);
+  run.Frame(10);
+  run.Tap(vk::Letter('N'));
+  ASSERT_EQ(f.Screen.CurrentScreen, 3);
+  run.Frame(60);
+
+  ASSERT_EQ(run.Parts.size(), std::size(kExpected));
+  std::string table;
+  for (size_t i = 0; i < run.Parts.size(); ++i) {
+    const TPart& p = run.Parts[i];
+    char line[160];
+    std::snprintf(line, sizeof line, "    {\"%s\", %d, 0x%016llxull},\n", p.Name.c_str(), int(p.Frames),
+                  static_cast<unsigned long long>(p.Hash));
+    table += line;
+  }
+  for (size_t i = 0; i < run.Parts.size(); ++i) {
+    const TPart& p = run.Parts[i];
+    EXPECT_EQ(p.Name, kExpected[i].Part);
+    EXPECT_EQ(p.Frames, kExpected[i].Frames) << "part \"" << p.Name << "\" presented another number of frames";
+    EXPECT_EQ(p.Hash, kExpected[i].Hash) << "the frames of part \"" << p.Name << "\" changed";
+  }
+  if (::testing::Test::HasFailure()) std::printf("this run:\n%s", table.c_str());
+}
+
+}  // namespace
+}  // namespace selvira
