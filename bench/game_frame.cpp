@@ -45,15 +45,7 @@ class TBenchGame {
     if (Form->Screen.DialogKind != 0 || Form->Screen.CurrentScreen != 5) Restart();
     MaxLevel = std::max(MaxLevel, Form->Game.Level);
     const TPilotControls c = Pilot.Decide(*Form);
-    const std::pair<int, bool> keys[] = {
-        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
-    for (auto [key, want] : keys) {
-      if (want == Headless.Input.Keys[size_t(key)]) continue;
-      if (want)
-        Headless.PressKey(key);
-      else
-        Headless.ReleaseKey(key);
-    }
+    Headless.HoldOnly(PilotKeys(c));
   }
 
   THeadlessPlatform Headless;

@@ -10,6 +10,7 @@
 #include "game/GameFlow.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
+#include "platform/Platform.h"
 #include "shell/MForm.h"
 
 namespace selvira {
@@ -125,6 +126,10 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   c.Left = move.DX < 0;
   c.Right = move.DX > 0;
   return c;
+}
+
+std::array<std::pair<int, bool>, 5> PilotKeys(const TPilotControls& c) {
+  return {{{vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}}};
 }
 
 }  // namespace selvira

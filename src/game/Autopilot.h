@@ -5,7 +5,9 @@
 // holds fire, and, when that course would meet a shot, a craft or a turret
 // within the next half second, flies the clear way closest to it. It only
 // reads the game; the caller turns its choice into key presses.
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace selvira {
@@ -17,6 +19,10 @@ struct TPilotControls {
   bool Fire = false;
   friend bool operator==(const TPilotControls&, const TPilotControls&) = default;
 };
+
+// The keys a player holds for these controls: the arrows and Space, each with
+// whether it is down.
+std::array<std::pair<int, bool>, 5> PilotKeys(const TPilotControls& c);
 
 class TAutopilot {
  public:

@@ -65,6 +65,16 @@ void THeadlessPlatform::ReleaseKey(int key, uint8_t shift) {
   Events.Push({.Kind = TEventKind::KeyUp, .Key = key, .Shift = shift});
 }
 
+void THeadlessPlatform::HoldOnly(std::span<const std::pair<int, bool>> keys) {
+  for (auto [key, want] : keys) {
+    if (key < 0 || key >= 256 || want == Input.Keys[size_t(key)]) continue;
+    if (want)
+      PressKey(key);
+    else
+      ReleaseKey(key);
+  }
+}
+
 void THeadlessPlatform::TypeText(std::string_view cp1251) {
   for (char ch : cp1251)
     if (ch != 0) Events.Push({.Kind = TEventKind::Char, .Char = ch});

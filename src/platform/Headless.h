@@ -6,7 +6,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "framework/Surface.h"
 #include "platform/Platform.h"
@@ -99,6 +101,9 @@ class THeadlessPlatform {
   // without Alt (13 Enter, 8 Backspace, 27 Esc, 9 Tab).
   void PressKey(int virtualKey, uint8_t shift = 0);
   void ReleaseKey(int virtualKey, uint8_t shift = 0);
+  // Presses or releases each key so that it is held exactly when asked; keys
+  // already in the asked state send nothing (no repeats, no stray edges).
+  void HoldOnly(std::span<const std::pair<int, bool>> keys);
   void TypeText(std::string_view cp1251);  // one Char event per byte
   void MoveMouse(int x, int y, int relX = 0, int relY = 0);
   void MouseDown(int x, int y, TMouseButton button = TMouseButton::Left);

@@ -26,6 +26,7 @@
 #include "platform/HeadlessShell.h"
 #include "platform/SdlFonts.h"
 #include "shell/MForm.h"
+#include "support/ScratchGameDir.h"
 
 namespace selvira {
 namespace {
@@ -53,28 +54,6 @@ uint64_t HashSurface(const TSurface& s) {
 }
 
 uint64_t Fold(uint64_t h, uint64_t v) { return ((h ^ v) * 0x100000001B3ull) ^ (h >> 33); }
-
-// The game folder's data under a scratch working directory (no saves: the default table).
-class TScratchGameDir {
- public:
-  TScratchGameDir() {
-    Old_ = fs::current_path();
-    Dir_ = fs::temp_directory_path() / ("selvira-golden-" + std::to_string(getpid()));
-    fs::remove_all(Dir_);
-    fs::create_directories(Dir_ / "Data");
-    for (const char* sub : {"Res", "Music"})
-      fs::create_directory_symlink(fs::path(SELVIRA_GAME_DIR) / "Data" / sub, Dir_ / "Data" / sub);
-    fs::current_path(Dir_);
-  }
-  ~TScratchGameDir() {
-    std::error_code ec;
-    fs::current_path(Old_, ec);
-    fs::remove_all(Dir_, ec);
-  }
-
- private:
-  fs::path Old_, Dir_;
-};
 
 struct TPart {
   std::string Name;
@@ -129,15 +108,7 @@ class TGoldenRun {
     Frame();
   }
   void Hold(const TPilotControls& c) {
-    const std::pair<int, bool> keys[] = {
-        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
-    for (auto [key, want] : keys) {
-      if (want == Headless.Input.Keys[size_t(key)]) continue;
-      if (want)
-        Headless.PressKey(key);
-      else
-        Headless.ReleaseKey(key);
-    }
+    Headless.HoldOnly(PilotKeys(c));
   }
   // Moves the main menu's selection to `button` and clicks it.
   void MainMenuClick(int32_t button) {
@@ -181,7 +152,7 @@ constexpr TExpected kExpected[] = {
 TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
   ASSERT_TRUE(fs::exists(fs::path(SELVIRA_GAME_DIR) / "Data" / "Res" / "Res2.dxg"))
       << "the game data is not built (target game_data)";
-  TScratchGameDir dir;
+  TScratchGameDir dir("selvira-golden", SELVIRA_GAME_DIR);
   TGoldenRun run;
   TMForm& f = *run.Form;
 

@@ -61,15 +61,7 @@ class FullGameTest : public ::testing::Test {
   }
   // Holds exactly the keys the pilot asks for.
   void Apply(const TPilotControls& c) {
-    const std::pair<int, bool> keys[] = {
-        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
-    for (auto [key, want] : keys) {
-      if (want == Headless.Input.Keys[size_t(key)]) continue;
-      if (want)
-        Headless.PressKey(key);
-      else
-        Headless.ReleaseKey(key);
-    }
+    Headless.HoldOnly(PilotKeys(c));
   }
   void FoldState(THash& h) {
     const TMForm& f = *Form;

@@ -26,6 +26,7 @@
 #include "platform/HeadlessShell.h"
 #include "platform/SdlFonts.h"
 #include "shell/MForm.h"
+#include "support/ScratchGameDir.h"
 
 // Under AddressSanitizer keep the freed-memory quarantine small: it fills over
 // the first games and reads as resident growth until it is full.
@@ -85,29 +86,6 @@ size_t ResidentBytes() {
   return resident * size_t(sysconf(_SC_PAGESIZE));
 }
 
-// The game folder's data under a scratch working directory, so the saves the
-// program writes stay out of the build tree.
-class TScratchGameDir {
- public:
-  TScratchGameDir() {
-    Old_ = fs::current_path();
-    Dir_ = fs::temp_directory_path() / ("selvira-soak-" + std::to_string(getpid()));
-    fs::remove_all(Dir_);
-    fs::create_directories(Dir_ / "Data");
-    for (const char* sub : {"Res", "Music"})
-      fs::create_directory_symlink(fs::path(SELVIRA_GAME_DIR) / "Data" / sub, Dir_ / "Data" / sub);
-    fs::current_path(Dir_);
-  }
-  ~TScratchGameDir() {
-    std::error_code ec;
-    fs::current_path(Old_, ec);
-    fs::remove_all(Dir_, ec);
-  }
-
- private:
-  fs::path Old_, Dir_;
-};
-
 int64_t FramesWanted() {
   const char* s = std::getenv("SELVIRA_SOAK_FRAMES");
   const long long n = s ? std::atoll(s) : 0;
@@ -161,15 +139,7 @@ class TSoak {
     Tapped_ = key;
   }
   void HoldOnly(const TPilotControls& c) {
-    const std::pair<int, bool> keys[] = {
-        {vk::Up, c.Up}, {vk::Down, c.Down}, {vk::Left, c.Left}, {vk::Right, c.Right}, {vk::Space, c.Fire}};
-    for (auto [key, want] : keys) {
-      if (want == Headless.Input.Keys[size_t(key)]) continue;
-      if (want)
-        Headless.PressKey(key);
-      else
-        Headless.ReleaseKey(key);
-    }
+    Headless.HoldOnly(PilotKeys(c));
   }
 
   // What a player does next on whatever is on screen.
@@ -251,7 +221,7 @@ class TSoak {
 TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
   ASSERT_TRUE(fs::exists(fs::path(SELVIRA_GAME_DIR) / "Data" / "Res" / "Res2.dxg"))
       << "the game data is not built (target game_data)";
-  TScratchGameDir dir;
+  TScratchGameDir dir("selvira-soak", SELVIRA_GAME_DIR);
   TSoak soak;
   TMForm& f = *soak.Form;
   TSpriteEngine& engine = f.MDXSpriteEngine.Engine();
