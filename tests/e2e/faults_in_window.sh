@@ -206,21 +206,21 @@ step "strace-injected failures and kills during the exit save"
 # has ended. The exit save makes three renames (the journal, then the two files) and
 # five fsyncs (two files, the journal, the folder twice). A fault that passes
 # is met by the exit's second try (status 0); one that lasts is reported.
-inject() {  # inject SYSCALL SPEC EXPECTED-STATUS [STRACE-ARGS...]
-  local call=$1 spec=$2 expected=$3 label="$1 $2"
+inject() {  # inject SYSCALL FAULT EXPECTED-STATUS [STRACE-ARGS...]
+  local call=$1 fault=$2 expected=$3 label="$1 $2"
   shift 3
   [ $# -gt 0 ] && label+=" on ${!###*/}"
   fresh_game
   cd "$work/game"
   write_old_pair
-  start strace -qq -o /dev/null "$@" -e trace="$call" -e inject="$call:$spec"
+  start strace -qq -o /dev/null "$@" -e trace="$call" -e inject="$call:$fault"
   wait_for_window
   terminate
   faults=$((faults + 1))
-  [ "$exit_status" -eq "$expected" ] || fail "$call $spec: exit status $exit_status, expected $expected"
+  [ "$exit_status" -eq "$expected" ] || fail "$call $fault: exit status $exit_status, expected $expected"
   if [ "$expected" -ne 0 ]; then
     grep -q '^selvira: saving the options and the high-score table failed: .*Data/Save' output.txt ||
-      fail "$call $spec: no line naming the file: $(cat output.txt)"
+      fail "$call $fault: no line naming the file: $(cat output.txt)"
   fi
   cp output.txt fault-output.txt
   next_start_keeps_the_table "$label"

@@ -71,16 +71,7 @@ class TGoldenRun {
     Headless.Platform.Http = &Http;
     Headless.Platform.Shell = &Shell;
     Form = std::make_unique<TMForm>(Headless.Platform, 20261213u);
-    TMForm& f = *Form;
-    f.MDXImageList1.LoadArchive("Data/Res/Res1.dxg");
-    f.MDXImageList2.LoadArchive("Data/Res/Res2.dxg");
-    f.LoadSoundArchive();
-    f.LoadSaveFiles();
-    f.ApplyDisplayMode();
-    f.Screen.CurrentScreen = 0;
-    f.CreateMenuBackground();
-    f.ShowMainMenu(1, 1, true);
-    f.MDXTimer.Loaded();
+    Form->FormCreate();
   }
 
   void Begin(std::string name) { Parts.push_back({std::move(name)}); }

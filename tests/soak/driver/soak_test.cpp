@@ -101,17 +101,8 @@ class TSoak {
     Headless.Platform.Http = &Http;
     Headless.Platform.Shell = &Shell;
     Form = std::make_unique<TMForm>(Headless.Platform, 20261212u);
-    // The program's start-up, step by step, with the archives named outright.
+    Form->FormCreate();  // the program's own start-up
     TMForm& f = *Form;
-    f.MDXImageList1.LoadArchive("Data/Res/Res1.dxg");
-    f.MDXImageList2.LoadArchive("Data/Res/Res2.dxg");
-    f.LoadSoundArchive();
-    f.LoadSaveFiles();
-    f.ApplyDisplayMode();
-    f.Screen.CurrentScreen = 0;
-    f.CreateMenuBackground();
-    f.ShowMainMenu(1, 1, true);
-    f.MDXTimer.Loaded();
     // The text cache keeps the last 512 rendered strings. Fill it with strings
     // like the game's (numbers in every font preset), so that its filling up
     // over the first games does not read as growth.
