@@ -9,6 +9,9 @@ namespace selvira {
 class TDXImageList;
 class TDXDraw;
 
+// The screen the program shows; the values are the ones the screen state keeps.
+enum class TScreen : uint8_t { None = 0, MainMenu = 1, Options = 2, HighScores = 3, Help = 4, Game = 5 };
+
 class ISpriteHost {
  public:
   virtual ~ISpriteHost() = default;
