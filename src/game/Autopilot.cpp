@@ -37,7 +37,7 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   TPilotControls c;
   const TGameState& g = form.Game;
   const TPlayer* ship = g.Player;
-  if (form.Screen.CurrentScreen != 5 || form.Screen.DialogKind != 0 || !ship || ship->State == 2) {
+  if (form.Screen.CurrentScreen != TScreen::Game || form.Screen.DialogKind != TDialogKind::None || !ship || ship->State == 2) {
     Dodging_ = false;
     return c;
   }

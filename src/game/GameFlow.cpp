@@ -198,7 +198,7 @@ void ClearLevel(TMForm& form) {
 
 void TMForm::StartGame() {
   TGameState& game = Game;
-  Screen.CurrentScreen = 5;
+  Screen.CurrentScreen = TScreen::Game;
   PlayScreenMusic();
   HideMouseCursor();
   Game.MouseRelX = Game.MouseRelY = 0;
@@ -267,7 +267,7 @@ void TMForm::GameFrame(int32_t lagCount) {
 
 void TMForm::LeaveGame() {
   TGameState& game = Game;
-  Screen.CurrentScreen = 0;
+  Screen.CurrentScreen = TScreen::None;
   RemoveHills(*this);
   KillAndForget(game.Player);
   KillAndForget(game.EngineFlame1);

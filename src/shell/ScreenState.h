@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/SpriteHost.h"
+#include "shell/ButtonIndex.h"
+#include "shell/WindowKind.h"
+
 namespace selvira {
 
 class TMyImageSprite;
@@ -19,11 +23,12 @@ struct TSavedSelection {
 };
 
 struct TScreenState {
-  uint8_t CurrentScreen = 0;  // 0 none, 1 main menu, 2 options, 3 high scores, 4 help, 5 game
-  uint8_t DialogKind = 0;     // open message window, 0 none (kinds 1, 2, 4..10)
+  TScreen CurrentScreen = TScreen::None;
+  TDialogKind DialogKind = TDialogKind::None;  // the open message window
 
-  // 1..6 the current screen's buttons (TMenuButton), 11 and 12 the window's Yes
-  // and No (TMenuButton), 0 the main menu's lower logo (a plain picture); 7..10 unused.
+  // 1..6 the current screen's buttons (TMenuButton), kYesButton and kNoButton
+  // the window's (TMenuButton), kLowerLogo the main menu's lower logo (a plain
+  // picture); 7..10 unused (ButtonIndex.h).
   std::array<TMyImageSprite*, 13> MenuButtons{};
   int32_t SelectedButton = 0;  // index into MenuButtons, 0 none
   int32_t FirstButton = 0;     // range the keys and the mouse may select
@@ -47,9 +52,9 @@ struct TScreenState {
   bool EscPressed = false;    // Esc
 
   // Message window.
-  TMyImageSprite* DialogWindow = nullptr;  // background picture of kinds 1, 2, 4, 8, 9, 10
-  int32_t DialogCountdown = 0;             // ms left for the level banner (6) and game over (7)
-  bool SendStarted = false;                // kind 10 has shown its first frame
+  TMyImageSprite* DialogWindow = nullptr;  // the window's background picture, for the kinds that have one
+  int32_t DialogCountdown = 0;             // ms left for the timed kinds (level banner, game over)
+  bool SendStarted = false;                // the sending window has shown its first frame
   std::string EntryName;                   // Windows-1251; kept between games
   bool FireSpaceHeld = false;  // Space was held (as fire) when the name entry opened and still is
   // Other fire keys that type (letters, digits, signs) held when the name entry
