@@ -29,9 +29,9 @@ struct TScreenState {
   // 1..6 the current screen's buttons (TMenuButton), kYesButton and kNoButton
   // the window's (TMenuButton), kLowerLogo the main menu's lower logo (a plain
   // picture); 7..10 unused (ButtonIndex.h).
-  std::array<TMyImageSprite*, 13> MenuButtons{};
-  int32_t SelectedButton = 0;  // index into MenuButtons, 0 none
-  int32_t FirstButton = 0;     // range the keys and the mouse may select
+  std::array<TMyImageSprite*, kNoButton + 1> MenuButtons{};
+  int32_t SelectedButton = kNoButtonSelected;  // index into MenuButtons
+  int32_t FirstButton = 0;                     // range the keys and the mouse may select
   int32_t LastButton = 0;
   TSavedSelection SavedSelection;  // the three above, as they were when the window opened
 
