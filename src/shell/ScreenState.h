@@ -18,6 +18,8 @@ namespace selvira {
 class TMyImageSprite;
 class TMyCursor;
 
+constexpr size_t kEdgeInputCount = 8;  // the one-frame edges below
+
 struct TSavedSelection {
   int32_t Selected = 0, First = 0, Last = 0;
 };
@@ -43,13 +45,15 @@ struct TScreenState {
   std::bitset<256> OtherFireKeysHeld;  // fire: the other keys bound to fire, by virtual-key code
   bool PadFireHeld = false;        // fire: the gamepad's A
 
-  // One-frame edges, set by the frame's input poll: true only in the poll in
-  // which the input went from released to pressed.
+  // One-frame edges, set by the frame's input poll (InputEdges.h): true only in
+  // the poll in which the input went from released to pressed.
   bool UpPressed = false, DownPressed = false, LeftPressed = false, RightPressed = false;
   bool PausePressed = false;  // P
   bool YesPressed = false;    // Y
   bool NoPressed = false;     // N
   bool EscPressed = false;    // Esc
+  // Each of those inputs as it was at the last poll, in the order above.
+  std::array<bool, kEdgeInputCount> HeldAtLastPoll{};
 
   // Message window.
   TMyImageSprite* DialogWindow = nullptr;  // the window's background picture, for the kinds that have one
