@@ -6,6 +6,9 @@
 #include "shell/MForm.h"
 
 namespace selvira {
+namespace {
+constexpr char kBackspace = 8, kEnter = 13;  // the characters FormKeyPress receives for those keys
+}  // namespace
 
 bool TMForm::IsFireKey(int key) const { return std::find(FireKeys.begin(), FireKeys.end(), key) != FireKeys.end(); }
 
@@ -48,7 +51,7 @@ void TMForm::FormPadDown(TPadButton button) {
   if (button != TPadButton::Start) return;
   const bool playing = Screen.CurrentScreen == TScreen::Game && (Screen.DialogKind == TDialogKind::None || Screen.DialogKind == TDialogKind::Pause);
   MDXInput.Gamepad.StartIsPause = playing;
-  if (!playing) FormKeyPress(13);
+  if (!playing) FormKeyPress(kEnter);
 }
 
 void TMForm::FormPadUp(TPadButton button) {
@@ -59,11 +62,11 @@ void TMForm::FormKeyPress(char key) {
   if (Screen.CurrentScreen == TScreen::Options && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
   // A fire key still held from the game must not type into the name by its
   // auto-repeat; Backspace and Enter still work.
-  const bool typed = key != 8 && key != 13;
+  const bool typed = key != kBackspace && key != kEnter;
   const bool fireRepeats = (key == ' ' && Screen.FireSpaceHeld) || (typed && Screen.TypingFireKeysHeld.any());
   if (Screen.DialogKind == TDialogKind::NameEntry && !fireRepeats)
     EditName(Screen.EntryName, key, Canvas, 10);
-  if (key == 13) ClickButton(Screen.SelectedButton);
+  if (key == kEnter) ClickButton(Screen.SelectedButton);
 }
 
 void TMForm::UpdateHoverFromMouse() {

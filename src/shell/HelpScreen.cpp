@@ -19,14 +19,8 @@ constexpr const char* kHelpPages[kHelpPageCount + 1] = {"", "Help1", "Help2", "H
 }  // namespace
 
 void TMForm::ShowHelp() {
-  auto& s = Screen;
-  s.CurrentScreen = TScreen::Help;
-  s.FirstButton = hpPrevPage;
-  s.LastButton = hpBack;
-  s.SelectedButton = hpBack;
-  s.HelpPage = 1;
-  s.ScreenPanel = CreatePanel(*this, kHelpPages[1]);
-  CreateButtons(*this, kHelpButtons);
+  Screen.HelpPage = 1;
+  ShowPanelScreen(*this, TScreen::Help, kHelpPages[1], kHelpButtons, hpBack);
 }
 
 void TMForm::PrevHelpPage() {
@@ -69,10 +63,6 @@ void TMForm::HelpClick(int32_t button) {
   }
 }
 
-void TMForm::LeaveHelp() {
-  Screen.CurrentScreen = TScreen::None;
-  KillButtons();
-  KillAndForget(Screen.ScreenPanel);
-}
+void TMForm::LeaveHelp() { LeavePanelScreen(*this); }
 
 }  // namespace selvira

@@ -18,13 +18,7 @@ static_assert(std::size(kHighScoreButtons) == hsBack);
 }  // namespace
 
 void TMForm::ShowHighScores() {
-  auto& s = Screen;
-  s.CurrentScreen = TScreen::HighScores;
-  s.FirstButton = hsClear;
-  s.LastButton = hsBack;
-  s.SelectedButton = hsBack;
-  s.ScreenPanel = CreatePanel(*this, "HS_Bg");
-  CreateButtons(*this, kHighScoreButtons);
+  ShowPanelScreen(*this, TScreen::HighScores, "HS_Bg", kHighScoreButtons, hsBack);
 }
 
 void TMForm::DrawHighScoreTable() {
@@ -62,10 +56,6 @@ void TMForm::HighScoresClick(int32_t button) {
   }
 }
 
-void TMForm::LeaveHighScores() {
-  Screen.CurrentScreen = TScreen::None;
-  KillButtons();
-  KillAndForget(Screen.ScreenPanel);
-}
+void TMForm::LeaveHighScores() { LeavePanelScreen(*this); }
 
 }  // namespace selvira

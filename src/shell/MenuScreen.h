@@ -1,6 +1,6 @@
 #pragma once
-// What the four menu screens build alike: their buttons from a table and the
-// panel the options, high-score and help screens stand on.
+// What the four menu screens build alike: their buttons from a table, and the
+// options, high-score and help screens standing on a panel.
 #include <cstddef>
 #include <cstdint>
 
@@ -26,6 +26,26 @@ void CreateButtons(TMForm& form, const TButtonDesc (&buttons)[N]) {
 // The background panel of the options, high-score and help screens.
 inline TMyImageSprite* CreatePanel(TMForm& form, const char* picture) {
   return TMyImageSprite::CreateAt(form.MDXSpriteEngine.Engine(), 1, picture, 20, 113, zMenuPanel);
+}
+
+// Builds a screen on a panel: every one of its buttons selectable, `selected` at the start.
+template <size_t N>
+void ShowPanelScreen(TMForm& form, TScreen screen, const char* panel, const TButtonDesc (&buttons)[N],
+                     int32_t selected) {
+  auto& s = form.Screen;
+  s.CurrentScreen = screen;
+  s.FirstButton = 1;
+  s.LastButton = int32_t(N);
+  s.SelectedButton = selected;
+  s.ScreenPanel = CreatePanel(form, panel);
+  CreateButtons(form, buttons);
+}
+
+// Tears a panel screen down: no screen until the next one is built.
+inline void LeavePanelScreen(TMForm& form) {
+  form.Screen.CurrentScreen = TScreen::None;
+  form.KillButtons();
+  KillAndForget(form.Screen.ScreenPanel);
 }
 
 }  // namespace selvira

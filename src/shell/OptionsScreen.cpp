@@ -29,15 +29,10 @@ constexpr int32_t kTextFieldX = 291, kTextFieldY = 425, kTextCursorY = 455;
 }  // namespace
 
 void TMForm::ShowOptions() {
-  auto& s = Screen;
-  s.CurrentScreen = TScreen::Options;
-  s.FirstButton = obFullScreen;
-  s.LastButton = obBack;
-  s.SelectedButton = obBack;
-  s.ScreenPanel = CreatePanel(*this, "Opt_Bg");
-  CreateButtons(*this, kOptionsButtons);
-  s.TextCursor = new TMyCursor(MDXSpriteEngine.Engine(), 1, "Cursor", kTextFieldX, kTextCursorY, zMenuCursor, 500);
-  s.NameEditing = false;
+  ShowPanelScreen(*this, TScreen::Options, "Opt_Bg", kOptionsButtons, obBack);
+  Screen.TextCursor =
+      new TMyCursor(MDXSpriteEngine.Engine(), 1, "Cursor", kTextFieldX, kTextCursorY, zMenuCursor, 500);
+  Screen.NameEditing = false;
 }
 
 void TMForm::ToggleNameEditing() {
@@ -95,9 +90,7 @@ void TMForm::OptionsClick(int32_t button) {
 }
 
 void TMForm::LeaveOptions() {
-  Screen.CurrentScreen = TScreen::None;
-  KillAndForget(Screen.ScreenPanel);
-  KillButtons();
+  LeavePanelScreen(*this);
   KillAndForget(Screen.TextCursor);
 }
 
