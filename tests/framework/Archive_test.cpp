@@ -8,7 +8,7 @@
 #include "framework/Archive.h"
 #include "framework/ArchiveWriter.h"
 #include "framework/Wave.h"
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 
 namespace selvira::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Dib.h"
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 
 // Fixtures name only the fields they set; the rest keep their defaults on purpose.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -3,7 +3,7 @@
 
 #include "framework/GameSprite.h"
 #include "framework/ScrollBackground.h"
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 
 namespace selvira::test {
 namespace {

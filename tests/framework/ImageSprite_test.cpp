@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ImageSprite.h"
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 
 namespace selvira::test {
 namespace {

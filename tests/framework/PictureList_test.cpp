@@ -6,7 +6,7 @@
 
 #include "framework/ArchiveWriter.h"
 #include "framework/Blit.h"
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 #include "platform/Headless.h"
 
 namespace selvira::test {

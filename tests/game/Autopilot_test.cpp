@@ -6,7 +6,7 @@
 #include "game/Bullets.h"
 #include "game/Craft.h"
 #include "game/Player.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -1,6 +1,6 @@
 // How shots are drawn: the rail beam as a chain of body segments from the gun
 // to its head, for the player's beam and for the battleship's.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Projectiles: velocity, flight, collision rules, sticking explosions, the
 // rail beam's sweep, and references to craft that have left their registry.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 namespace selvira::testing {
 namespace {

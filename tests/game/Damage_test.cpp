@@ -1,6 +1,6 @@
 // The damage model: hit points, kill scores, kills counted toward the level,
 // explosions and their sounds, and the end-of-level clear-out.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 #include "game/Damage.h"
 

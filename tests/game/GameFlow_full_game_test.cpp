@@ -13,8 +13,8 @@
 #include "game/Pickups.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
-#include "shell/ShellFixture.h"
-#include "world/WorldFixture.h"
+#include "support/ShellFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -1,6 +1,6 @@
 // A long scripted game with a fixed seed: the registries stay consistent
 // frame after frame, levels advance, and the same script gives the same game.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -1,6 +1,6 @@
 // One game from start to leave: building it, the frame's order, the end of a
 // level, the input edges, the registries and their sweep, and leaving.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 #include "framework/ScrollBackground.h"
 

@@ -5,7 +5,7 @@
 #include "game/Hud.h"
 #include "game/Player.h"
 #include "shell/Text.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

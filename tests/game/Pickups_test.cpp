@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Pickups.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

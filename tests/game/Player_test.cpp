@@ -1,6 +1,6 @@
 // The player's ship: steering, the play area, collisions, pick-ups, death,
 // respawn and the end of the game.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 namespace selvira::testing {
 namespace {

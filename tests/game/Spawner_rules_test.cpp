@@ -11,7 +11,7 @@
 #include "game/GameFlow.h"
 #include "game/Pickups.h"
 #include "game/Spawner.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/Pickups.h"
 #include "game/Spawner.h"
 #include "game/Turrets.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

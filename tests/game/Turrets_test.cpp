@@ -4,7 +4,7 @@
 #include "game/Bullets.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 namespace {

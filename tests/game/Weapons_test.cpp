@@ -1,6 +1,6 @@
 // The ship's weapons: volley rhythm, fire patterns, the full bullet registry,
 // slot expiry and the shield.
-#include "gameplay/GameplayFixture.h"
+#include "support/GameplayFixture.h"
 
 namespace selvira::testing {
 namespace {

@@ -3,7 +3,7 @@
 // (the clock and the picture stay headless, so frames are exact).
 #include <SDL.h>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "game/Player.h"
 #include "platform/SdlPlatform.h"
 

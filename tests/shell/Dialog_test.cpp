@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/Cp1251.h"
 
 namespace selvira::testing {

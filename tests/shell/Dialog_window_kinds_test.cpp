@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "platform/Cp1251.h"
 #include "shell/MenuSprites.h"
 #include "shell/Text.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "game/Player.h"
 #include "persist/Settings.h"
 #include "platform/KeyNames.h"

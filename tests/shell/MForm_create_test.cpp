@@ -10,7 +10,7 @@
 #include "platform/Headless.h"
 #include "platform/HeadlessAudio.h"
 #include "shell/MForm.h"
-#include "shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace selvira {
 namespace {

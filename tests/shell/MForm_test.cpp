@@ -9,7 +9,7 @@
 
 #include "platform/Headless.h"
 #include "shell/MForm.h"
-#include "shell/ShellFixture.h"
+#include "support/ShellFixture.h"
 
 namespace selvira {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "game/GameState.h"
 #include "game/Player.h"
 

@@ -1,6 +1,6 @@
 // The menu screens driven through a whole form: keyboard navigation, mouse
 // hover and click, the options text field, the help pages.
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 
 #include <functional>
 

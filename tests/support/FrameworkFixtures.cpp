@@ -1,4 +1,4 @@
-#include "pictures/Fixtures.h"
+#include "support/FrameworkFixtures.h"
 
 #include <cctype>
 

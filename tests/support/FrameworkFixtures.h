@@ -1,5 +1,5 @@
 #pragma once
-// Small writers and a sprite host for the picture tests: bitmaps in every
+// Small writers and a sprite host for the framework tests: bitmaps in every
 // header, depth and compression, archive streams byte by byte, RIFF waves.
 #include <cstdint>
 #include <initializer_list>

@@ -21,7 +21,7 @@
 #include "platform/Headless.h"
 #include "platform/HeadlessAudio.h"
 #include "shell/MForm.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 

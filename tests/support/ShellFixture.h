@@ -19,7 +19,7 @@
 #include "platform/HeadlessShell.h"
 #include "platform/SdlFonts.h"
 #include "shell/MForm.h"
-#include "world/WorldFixture.h"
+#include "support/WorldFixture.h"
 
 namespace selvira::testing {
 

@@ -1,5 +1,5 @@
 # Helpers for the tests that drive the real program in a real X window:
-# sourced by play_in_window.sh and tests/install/install_and_play.sh.
+# sourced by play_in_window.sh and tests/program/install/install_and_play.sh.
 #
 # The caller sets `work` (a scratch folder for screenshots) and, once the
 # program runs, `pid`; `win` is set by wait_for_window. Screenshots are judged

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The writer is build-time tooling, not part of the game library.
-#include "../../tools/assets/XmWriter.cpp"
+#include "../../../tools/assets/XmWriter.cpp"
 
 namespace selvira::assets::xm {
 namespace {
