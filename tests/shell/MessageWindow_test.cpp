@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "ShellFixture.h"
+#include "support/ShellFixture.h"
 #include "shell/MessageWindow.h"
 
 namespace selvira::testing {
