@@ -134,7 +134,7 @@ TEST_F(WindowTableTest, NumbersThatAreNoKindOpenNothing) {
   for (int number : {0, 3, 11, 255}) {
     SCOPED_TRACE(number);
     EXPECT_EQ(WindowKindRow(TDialogKind(number)), nullptr);
-    Form->ShowDialog(uint8_t(number));
+    Form->ShowDialog(TDialogKind(number));
     EXPECT_EQ(S().DialogKind, TDialogKind::None);
     EXPECT_EQ(S().SelectedButton, 2);
     EXPECT_EQ(S().FirstButton, mmNewGame);
