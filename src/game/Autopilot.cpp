@@ -11,7 +11,7 @@
 #include "game/Player.h"
 #include "game/Turrets.h"
 #include "platform/Platform.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -33,17 +33,17 @@ int8_t Sign(double v, double deadZone) { return v > deadZone ? 1 : v < -deadZone
 
 }  // namespace
 
-TPilotControls TAutopilot::Decide(const TMForm& form) {
+TPilotControls TAutopilot::Decide(const IGameHost& host) {
   TPilotControls c;
-  const TGameState& g = form.Game;
+  const TGameState& g = host.GameState();
   const TPlayer* ship = g.Player;
-  if (form.Screen.CurrentScreen != 5 || form.Screen.DialogKind != 0 || !ship || ship->State == 2) {
+  if (!host.PlayRunning() || !ship || ship->State == 2) {
     Dodging_ = false;
     return c;
   }
   c.Fire = true;
 
-  const double speed = form.SpeedFactor();
+  const double speed = host.SpeedFactor();
   std::vector<TMover>& movers = Movers_;
   auto add = [&](const TBox& b, double vx, double vy) {
     movers.push_back({b.Left, b.Top, b.Right, b.Bottom, vx, vy});
@@ -66,7 +66,7 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   for (int32_t s = 1; s <= g.Turrets.Size; ++s) {
     const TGroundGun* t = g.Turrets.At(s);
     if (!t || t->Destroyed) continue;
-    add({t->X, t->Y, t->X + t->Width, t->Y + t->Height}, GroundSpeedX(form) * speed, 0);
+    add({t->X, t->Y, t->X + t->Width, t->Y + t->Height}, GroundSpeedX(host) * speed, 0);
   }
 
   const TBox shipBox{ship->X - Margin, ship->Y - Margin, ship->X + ship->Width + Margin,

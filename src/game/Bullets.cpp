@@ -10,7 +10,7 @@
 #include "game/Pickups.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -42,9 +42,9 @@ void BulletVelocity(int32_t angle, int32_t speed, int32_t& stepX, int32_t& stepY
   stepY = Trunc(std::sin(a) * speed);
 }
 
-TBullet::TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed,
+TBullet::TBullet(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed,
                  int32_t angle, uint8_t kind, uint8_t side, int32_t ownerRef, TSlotRef owner)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   const TBulletKind& k = kBulletKinds[kind & 3];
   SetPicture(side == 0 ? k.Picture : k.EnemyPicture);
   X = x;
@@ -54,7 +54,7 @@ TBullet::TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, in
   AnimPercent = k.AnimPercent;
   if (kind == kRocket) {
     AccelTimer = 100;
-    Flame = CreateGameSprite(form, "EngineFire", Trunc(x - 27.0), Trunc(y - 26.0), z);
+    Flame = CreateGameSprite(host, "EngineFire", Trunc(x - 27.0), Trunc(y - 26.0), z);
     Flame->AnimPercent = 30;
     Flame->Visible = false;  // drawn by the rocket itself, right after it
     FlameOn = true;
@@ -74,22 +74,22 @@ TBullet::TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, in
 
 void TBullet::ComputeVelocity() { BulletVelocity(Angle, Speed, StepX, StepY); }
 
-bool TBullet::Registered() const { return Form_.Game.Bullets.At(Slot) == this; }
+bool TBullet::Registered() const { return Host_.GameState().Bullets.At(Slot) == this; }
 
 // Removal by its own slot, only while the slot is still this bullet's: a
 // bullet already removed earlier in the frame must not free a slot that a
 // newer bullet has taken since.
 void TBullet::RemoveSelf() {
-  if (Registered()) RemoveBullet(Form_, Slot);
+  if (Registered()) RemoveBullet(Host_, Slot);
 }
 
-TMonster* TBullet::OwnerCraft() const { return Form_.Game.Monsters.Resolve(Owner); }
+TMonster* TBullet::OwnerCraft() const { return Host_.GameState().Monsters.Resolve(Owner); }
 
 void TBullet::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   // A removed bullet waits for the purge without acting any more.
   if (!Registered()) return;
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
 
   if (Kind == kRail) {
     if (Side == 0) {
@@ -145,7 +145,7 @@ void TBullet::Step(int32_t moveCount) {
     case 0:
       if (!Exploded) {
         Collide();
-        const double speedFactor = Form_.SpeedFactor();
+        const double speedFactor = Host_.SpeedFactor();
         X += StepX * speedFactor;
         Y += StepY * speedFactor;
         if (Kind == kRocket) {
@@ -153,7 +153,7 @@ void TBullet::Step(int32_t moveCount) {
             Flame->X = X - 27;
             Flame->Y = Y - 26;
           }
-          if (!CountDownMs(AccelTimer, Form_.FrameStepMs())) {
+          if (!CountDownMs(AccelTimer, Host_.FrameStepMs())) {
             AccelTimer = 50;
             Speed = std::min(Speed + 1, 7);
             ComputeVelocity();
@@ -163,7 +163,7 @@ void TBullet::Step(int32_t moveCount) {
         if (Y > 550) Explode();
       } else if (Kind == kRocket) {
         // A rocket explosion on the ground drifts with the ground.
-        X += GroundSpeedX(Form_) * Form_.SpeedFactor();
+        X += GroundSpeedX(Host_) * Host_.SpeedFactor();
       }
       break;
     default:
@@ -218,7 +218,7 @@ void TBullet::Collided(TSprite& other, bool& /*done*/) {
 void TBullet::StickTo(uint8_t mode, int32_t slot) {
   StickMode = mode;
   if (mode == 2 || mode == 3) StickSlot = slot;
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   TSprite* target = nullptr;
   switch (mode) {
     case 1:
@@ -261,12 +261,12 @@ void TBullet::Render() {
   TSurface* surface = Engine() ? Engine()->Surface : nullptr;
   if (Kind == kRail) {
     if (!surface || !ImageItem) return;
-    TPictureCollectionItem& body = Form_.ImageList(2).Lookup("RailBulletBody");
+    TPictureCollectionItem& body = Host_.ImageList(2).Lookup("RailBulletBody");
     const int32_t w = body.ItemWidth();
     if (w <= 0) return;
     const int32_t pattern = Trunc(AnimFrame);
     if (Side == 0) {
-      TPlayer* player = Form_.Game.Player;
+      TPlayer* player = Host_.GameState().Player;
       if (!player) return;
       const int32_t n = Trunc(X - (player->X + 108)) / w;
       for (int32_t k = 0; k <= n; ++k)

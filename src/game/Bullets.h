@@ -14,7 +14,7 @@ class TBullet : public TMyImageSprite {
  public:
   // `owner` is the registry reference of the craft that fired an enemy rail
   // beam (OwnerRef's slot, taken when the beam is created).
-  TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
+  TBullet(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
           uint8_t kind, uint8_t side, int32_t ownerRef, TSlotRef owner);
 
   void Collided(TSprite& other, bool& done) override;
@@ -57,7 +57,7 @@ class TBullet : public TMyImageSprite {
   TSlotRef StickTarget;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
   TMonster* OwnerCraft() const;
   void RemoveSelf();
 };

@@ -15,12 +15,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 class TMonster : public TMyImageSprite {
  public:
   // Every kind but 4 ignores `y` and draws its own start height; all take `x`.
-  TMonster(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
+  TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
 
   // Movement, part placement and firing, once per frame.
   void Step(int32_t moveCount) override;
@@ -45,10 +45,10 @@ class TMonster : public TMyImageSprite {
   int32_t Ammo = 0;          // volleys or launches left
   bool Dying = false;        // its death explosion is running
 
-  TMForm& Form() const { return Form_; }
+  IGameHost& Host() const { return Host_; }
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 // The saucer's height on its sine path at horizontal position x.

@@ -5,7 +5,8 @@
 
 #include "framework/GameSprite.h"
 #include "game/Player.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
+#include "game/GameState.h"
 
 namespace selvira {
 
@@ -32,12 +33,12 @@ std::string HudSecondsText(int32_t ms) {
   return std::to_string(ms / 10000) + std::to_string((ms / 1000) % 10);
 }
 
-void DrawHud(TMForm& form) {
-  TGameState& g = form.Game;
-  form.SetFont(6);
-  form.DrawText(std::to_string(g.Level), 106, 43, true, true);
-  form.SetFont(7);
-  form.DrawTextRight(std::to_string(g.Score), 282, 46);
+void DrawHud(IGameHost& host) {
+  TGameState& g = host.GameState();
+  host.SetFont(6);
+  host.DrawText(std::to_string(g.Level), 106, 43, true, true);
+  host.SetFont(7);
+  host.DrawTextRight(std::to_string(g.Score), 282, 46);
 
   const int32_t lives = std::clamp(g.Lives, 0, 3);
   for (int32_t i = 1; i <= 3; ++i)
@@ -45,8 +46,8 @@ void DrawHud(TMForm& form) {
 
   const int32_t b = g.Player ? HudIconSlot(g.Player->SlotActive) : 0;
   if (g.WeaponIcon) g.WeaponIcon->SetPictureCentred(kPickupIconNames[b], 567, 39);
-  form.SetFont(8);
-  if (b > 0) form.DrawText(HudSecondsText(g.Player->SlotTime[size_t(b)]), 515, 46, true, true);
+  host.SetFont(8);
+  if (b > 0) host.DrawText(HudSecondsText(g.Player->SlotTime[size_t(b)]), 515, 46, true, true);
 }
 
 }  // namespace selvira

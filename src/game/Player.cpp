@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/PictureList.h"
 #include "game/Craft.h"
 #include "game/Damage.h"
 #include "game/GameFlow.h"
+#include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Pickups.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
 
 namespace selvira {
 
@@ -18,7 +19,7 @@ namespace {
 constexpr int32_t kMouseClamp = 20;
 }  // namespace
 
-TPlayer::TPlayer(TMForm& form) : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+TPlayer::TPlayer(IGameHost& host) : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   SetPicture("Player");
   X = 30;
   Y = 221;
@@ -28,8 +29,8 @@ TPlayer::TPlayer(TMForm& form) : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2
   AnimLength = ImageItem ? ImageItem->PatternTotal() : 0;
   AnimRate = 0;
   MoveLeft = MoveRight = MoveUp = MoveDown = false;
-  form.Game.Lives = 3;
-  form.Game.Score = 0;
+  host.GameState().Lives = 3;
+  host.GameState().Score = 0;
 }
 
 void TPlayer::Render() { TMyImageSprite::Render(); }
@@ -37,7 +38,7 @@ void TPlayer::Render() { TMyImageSprite::Render(); }
 void TPlayer::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   Collide();
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
 
   // Mouse steering, in every state: the motion since the last step, clamped,
   // not scaled by the speed factor.
@@ -49,7 +50,7 @@ void TPlayer::Step(int32_t moveCount) {
   Y += dy / 1.8;
 
   if (State == 0 || State == 1) {
-    const double speedFactor = Form_.SpeedFactor();
+    const double speedFactor = Host_.SpeedFactor();
     if (MoveLeft) X -= 8 * speedFactor;
     if (MoveRight) X += 8 * speedFactor;
     if (MoveUp) Y -= 6 * speedFactor;
@@ -89,14 +90,14 @@ void TPlayer::Step(int32_t moveCount) {
     if (game.EngineFlame2) game.EngineFlame2->Alpha += 5;
     if (Alpha >= 255) BecomeActive();
   }
-  if (State == 2 && !CountDownMs(DeathTimer, Form_.FrameStepMs())) Respawn();
+  if (State == 2 && !CountDownMs(DeathTimer, Host_.FrameStepMs())) Respawn();
 
   UpdateWeapons();
-  if (!CountDownMs(FireCooldown, Form_.FrameStepMs())) FireCooldown = 0;
+  if (!CountDownMs(FireCooldown, Host_.FrameStepMs())) FireCooldown = 0;
 }
 
 void TPlayer::PlaceFollowers() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   auto place = [](TMyImageSprite* s, double x, double y) {
     if (!s) return;
     s->X = x;
@@ -124,7 +125,7 @@ void TPlayer::Collided(TSprite& other, bool& /*done*/) {
     ExplodeMonster(*craft);
   }
   if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != 2) {
-    Form_.PlaySound("Bonus");
+    Host_.PlaySound("Bonus");
     if (PickupKindToSlot(bonus->Kind) > 8) {
       if (bonus->Kind == 6) GainLife();
       if (bonus->Kind == 5) MegaBomb();
@@ -136,12 +137,12 @@ void TPlayer::Collided(TSprite& other, bool& /*done*/) {
 }
 
 void TPlayer::Respawn() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   State = 0;
   Warping = false;
   if (game.Lives == 0) {
-    Form_.PlaySound("GameOver");
-    Form_.ShowDialog(7);
+    Host_.PlaySound("GameOver");
+    Host_.GameOver();
     return;
   }
   for (TMyImageSprite* flame : {game.EngineFlame1, game.EngineFlame2}) {
@@ -165,7 +166,7 @@ void TPlayer::Respawn() {
 }
 
 void TPlayer::BecomeActive() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   State = 1;
   if (game.EngineFlame1) game.EngineFlame1->Visible = true;
   if (game.EngineFlame2) game.EngineFlame2->Visible = true;
@@ -178,8 +179,8 @@ void TPlayer::BecomeActive() {
 }
 
 void TPlayer::WarpOut() {
-  TGameState& game = Form_.Game;
-  Form_.PlaySound("Reborn");
+  TGameState& game = Host_.GameState();
+  Host_.PlaySound("Reborn");
   Warping = true;
   DropAll();
   for (TMyImageSprite* s : {static_cast<TMyImageSprite*>(this), game.EngineFlame1, game.EngineFlame2}) {
@@ -195,24 +196,24 @@ void TPlayer::Damage(int32_t n) {
 }
 
 void TPlayer::Destroy() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   State = 2;
-  Form_.PlaySound("Explosion1");
+  Host_.PlaySound("Explosion1");
   DeathTimer = 1000;
   if (game.Lives > 0) --game.Lives;
   for (TMyImageSprite* s : {game.EngineFlame1, game.EngineFlame2, game.ShieldSprite, game.MuzzleFlash})
     if (s) s->Visible = false;
   PlayOnce("Explosion", 10);
   DropAll();
-  RemovePlayerBeams(Form_);
+  RemovePlayerBeams(Host_);
 }
 
 void TPlayer::GainLife() {
-  if (Form_.Game.Lives < 3) ++Form_.Game.Lives;
+  if (Host_.GameState().Lives < 3) ++Host_.GameState().Lives;
 }
 
 void TPlayer::MegaBomb() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   for (int32_t s = 1; s <= game.Turrets.Size; ++s)
     if (TGroundGun* turret = game.Turrets.At(s)) DamageTurret(*turret, 10);
   for (int32_t s = 1; s <= game.Monsters.Size; ++s)

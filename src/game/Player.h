@@ -10,12 +10,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 class TPlayer : public TMyImageSprite {
  public:
   // Puts the ship at (30, 221) and starts a game: Lives 3, Score 0.
-  explicit TPlayer(TMForm& form);
+  explicit TPlayer(IGameHost& host);
 
   void Collided(TSprite& other, bool& done) override;
   void Render() override;
@@ -52,7 +52,7 @@ class TPlayer : public TMyImageSprite {
   bool FireHeld = false;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 }  // namespace selvira

@@ -9,7 +9,7 @@
 #include "game/GameFlow.h"
 #include "game/GameState.h"
 #include "game/Player.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -45,8 +45,8 @@ int32_t TurretAngleTo(double dx, double dy) {
   return Trunc(std::clamp(a, -64.0, 64.0));
 }
 
-TGroundGun::TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+TGroundGun::TGroundGun(IGameHost& host, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z)
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   Kind = kind < 2 ? kind : 0;
   Slot = slot;
   const TTurretKind& k = kTurretKinds[Kind];
@@ -54,14 +54,14 @@ TGroundGun::TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int3
   X = x;
   Y = y;
   ChangeZ(z);
-  TrunkImage = &form.MDXImageList2.Lookup(k.Trunk);
+  TrunkImage = &host.ImageList(2).Lookup(k.Trunk);
   PivotX = k.PivotX;
   PivotY = k.PivotY;
   const int32_t tw = TrunkImage->ItemWidth(), th = TrunkImage->ItemHeight();
   PivotFracX = tw > 0 ? double(PivotX) / tw : 0.0;
   PivotFracY = th > 0 ? double(PivotY) / th : 0.0;
   if (k.Flash) {
-    GunFlash = TMyImageSprite::CreateAt(form.MDXSpriteEngine.Engine(), 2, k.Flash, Trunc(X + PivotX),
+    GunFlash = TMyImageSprite::CreateAt(host.SpriteEngine(), 2, k.Flash, Trunc(X + PivotX),
                                         Trunc(Y + PivotY), 6);
     GunFlash->Visible = false;  // never drawn by the engine: Render draws it rotated
     GunFlash->HideAtAnimEnd = true;
@@ -75,7 +75,7 @@ TGroundGun::TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int3
 }
 
 int32_t TGroundGun::AimAngle(int32_t lead) const {
-  const TPlayer* player = Form_.Game.Player;
+  const TPlayer* player = Host_.GameState().Player;
   if (!player) return TrunkAngle;  // no ship to aim at: hold the barrel
   // The turret's top-left corner is the origin, not its pivot.
   const double dx = player->MidX - X + lead;
@@ -87,8 +87,8 @@ void TGroundGun::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   // The flash's one-shot animation wrapped in its last step.
   if (FlashOn && GunFlash && GunFlash->StepStartFrame > GunFlash->AnimFrame) FlashOn = false;
-  if (!Destroyed && Form_.Random(100) == 1) Fire();  // uses last frame's angle
-  X += GroundSpeedX(Form_) * Form_.SpeedFactor();
+  if (!Destroyed && Host_.Random(100) == 1) Fire();  // uses last frame's angle
+  X += GroundSpeedX(Host_) * Host_.SpeedFactor();
   TrunkAngle = AimAngle(100);
 }
 
@@ -102,7 +102,7 @@ void TGroundGun::Fire() {
     GunFlash->RestartAnim();
   }
   // Barrel angle (0 = up) to bullet angle (0 = right).
-  AddBullet(Form_, mx, my, Z(), k.ShotSpeed, TrunkAngle - 64, k.ShotKind, 1, 0);
+  AddBullet(Host_, mx, my, Z(), k.ShotSpeed, TrunkAngle - 64, k.ShotKind, 1, 0);
 }
 
 void TGroundGun::Render() {

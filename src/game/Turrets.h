@@ -12,12 +12,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 class TPictureCollectionItem;
 
 class TGroundGun : public TMyImageSprite {
  public:
-  TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
+  TGroundGun(IGameHost& host, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
 
   void Render() override;
   void Step(int32_t moveCount) override;
@@ -43,7 +43,7 @@ class TGroundGun : public TMyImageSprite {
   int32_t HitPoints = 0;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 // The barrel angle for a target (dx, dy) from the turret's corner: atan-based,

@@ -5,7 +5,7 @@
 #include "game/GameFlow.h"
 #include "game/GameState.h"
 #include "game/Player.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -35,12 +35,12 @@ void TPlayer::ActivatePickup(uint8_t kind) {
   const int32_t slot = PickupKindToSlot(kind);
   SlotActive[slot] = true;
   SlotTime[slot] = kind == kShieldKind ? kShieldMs : kWeaponMs;
-  if (kind == kShieldKind && Form_.Game.ShieldSprite) Form_.Game.ShieldSprite->Visible = true;
+  if (kind == kShieldKind && Host_.GameState().ShieldSprite) Host_.GameState().ShieldSprite->Visible = true;
 }
 
 void TPlayer::DeactivatePickup(uint8_t kind) {
   SlotActive[PickupKindToSlot(kind)] = false;
-  if (kind == kShieldKind && Form_.Game.ShieldSprite) Form_.Game.ShieldSprite->Visible = false;
+  if (kind == kShieldKind && Host_.GameState().ShieldSprite) Host_.GameState().ShieldSprite->Visible = false;
 }
 
 void TPlayer::DropWeapons() {
@@ -62,7 +62,7 @@ void TPlayer::UpdateWeapons() {
   // The laser comes back whenever no other weapon is on.
   if (!HasWeapon()) ActivatePickup(0);
   for (int32_t slot = 1; slot <= 8; ++slot)
-    if (SlotActive[slot] && !CountDownMs(SlotTime[slot], Form_.FrameStepMs()))
+    if (SlotActive[slot] && !CountDownMs(SlotTime[slot], Host_.FrameStepMs()))
       DeactivatePickup(PickupSlotToKind(slot));
 }
 
@@ -75,16 +75,16 @@ void TPlayer::FireWeapon(uint8_t pattern) {
   if (FireCooldown > 0 || Warping || pattern >= 7) return;
   const TFirePattern& p = kFirePatterns[pattern];
   // Sound and flash come with every volley, even one the full registry refuses.
-  Form_.PlaySound(p.Sound);
-  if (p.Flash && Form_.Game.MuzzleFlash) {
-    TMyImageSprite& flash = *Form_.Game.MuzzleFlash;
+  Host_.PlaySound(p.Sound);
+  if (p.Flash && Host_.GameState().MuzzleFlash) {
+    TMyImageSprite& flash = *Host_.GameState().MuzzleFlash;
     flash.SetPicture(p.Flash);
     flash.RestartAnim();
     flash.Visible = true;
   }
   for (int32_t i = 0; i < p.ShotCount; ++i) {
     const TShot& s = p.Shots[i];
-    AddBullet(Form_, int32_t(std::trunc(X + s.DX)), int32_t(std::trunc(Y + s.DY)), 9, s.Speed, s.Angle,
+    AddBullet(Host_, int32_t(std::trunc(X + s.DX)), int32_t(std::trunc(Y + s.DY)), 9, s.Speed, s.Angle,
               s.Kind, 0, 0);
   }
   FireCooldown = kVolleyIntervalMs;
