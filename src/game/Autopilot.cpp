@@ -9,6 +9,7 @@
 #include "game/Craft.h"
 #include "game/GameFlow.h"
 #include "game/Player.h"
+#include "game/ShotKinds.h"
 #include "game/Turrets.h"
 #include "platform/Platform.h"
 #include "game/GameHost.h"
@@ -37,7 +38,7 @@ TPilotControls TAutopilot::Decide(const IGameHost& host) {
   TPilotControls c;
   const TGameState& g = host.GameState();
   const TPlayer* ship = g.Player;
-  if (!host.PlayRunning() || !ship || ship->State == 2) {
+  if (!host.PlayRunning() || !ship || ship->State == ssDestroyed) {
     Dodging_ = false;
     return c;
   }
@@ -51,9 +52,9 @@ TPilotControls TAutopilot::Decide(const IGameHost& host) {
   movers.clear();
   for (int32_t s = 1; s <= g.Bullets.Size; ++s) {
     const TBullet* b = g.Bullets.At(s);
-    if (!b || b->Side != 1 || b->Exploded || !b->Visible) continue;
+    if (!b || b->Side != sdEnemy || b->Exploded || !b->Visible) continue;
     TBox box{b->X, b->Y, b->X + b->Width, b->Y + b->Height};
-    if (b->Kind == 2) box.Right = 800;  // a beam reaches back to its gun
+    if (b->Kind == skRail) box.Right = 800;  // a beam reaches back to its gun
     add(box, b->StepX * speed, b->StepY * speed);
   }
   const TMonster* target = nullptr;

@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "game/CraftKinds.h"
 #include "game/GameState.h"
+#include "game/ShotKinds.h"
 #include "game/GameHost.h"
 
 namespace selvira {
@@ -21,7 +23,7 @@ struct TDraw {
 
 using TCraftRoutine = void (*)(TMonster& craft, IGameHost& host);
 
-struct TCraftKind {
+struct TCraftKindRow {
   const char* Picture;
   TDraw StartY;        // Range 0: the Y given to the constructor
   TDraw SpeedX, SpeedY;  // pixels per frame at 85 fps
@@ -133,31 +135,31 @@ void RestartFlash(TMyImageSprite* flash) {
   flash->Visible = true;
 }
 
-// Enemy bullet: Side 1, no owner unless a beam names its craft.
+// Enemy bullet: no owner unless a beam names its craft.
 void Shoot(IGameHost& host, double x, double y, int32_t z, int32_t speed, int32_t angle, uint8_t kind,
            int32_t ownerRef = 0) {
-  AddBullet(host, Trunc(x), Trunc(y), z, speed, angle, kind, 1, ownerRef);
+  AddBullet(host, Trunc(x), Trunc(y), z, speed, angle, kind, sdEnemy, ownerRef);
 }
 
 void FireFighter(TMonster& c, IGameHost& host) {
   RestartFlash(c.Flashes[0]);
-  Shoot(host, c.X - 25, c.Y + 17, c.Z(), -7, 0, 0);
+  Shoot(host, c.X - 25, c.Y + 17, c.Z(), -7, 0, skLaser);
   c.FireCooldown = 500;
 }
 
 void FireSaucer(TMonster& c, IGameHost& host) {
   RestartFlash(c.Flashes[0]);
-  Shoot(host, c.X - 42, c.Y + 0, c.Z(), -6, 0, 1);
+  Shoot(host, c.X - 42, c.Y + 0, c.Z(), -6, 0, skPlasma);
   c.FireCooldown = 1500;
 }
 
 void FireRocketBoat(TMonster& c, IGameHost& host) {
-  Shoot(host, c.X + 17, c.Y + 26, c.Z(), 3, -128, 3);
+  Shoot(host, c.X + 17, c.Y + 26, c.Z(), 3, -128, skRocket);
   c.FireCooldown = 1500;
 }
 
 void FireCarrier(TMonster& c, IGameHost& host) {
-  AddMonster(host, Trunc(c.X + 100), Trunc(c.Y + 80), c.Z(), 4);
+  AddMonster(host, Trunc(c.X + 100), Trunc(c.Y + 80), c.Z(), ckInterceptor);
   c.FireCooldown = 500;
 }
 
@@ -166,21 +168,21 @@ void FireNothing(TMonster&, IGameHost&) {}
 // Five independent chances of 1/2; the cool-down is set even when none came up.
 void FireBattleship(TMonster& c, IGameHost& host) {
   const int32_t z = c.Z() + 1;
-  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 14, z, 2, -128, 3);
-  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 69, z, 2, -128, 3);
+  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 14, z, 2, -128, skRocket);
+  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 69, z, 2, -128, skRocket);
   if (host.Random(2) == 1) {
-    Shoot(host, c.X + 45, c.Y + 36, z, -5, host.Random(64) - 32, 1);
+    Shoot(host, c.X + 45, c.Y + 36, z, -5, host.Random(64) - 32, skPlasma);
     RestartFlash(c.Flashes[0]);
   }
   if (host.Random(2) == 1) {
-    Shoot(host, c.X + 13, c.Y + 35, z, -5, host.Random(64) - 32, 1);
+    Shoot(host, c.X + 13, c.Y + 35, z, -5, host.Random(64) - 32, skPlasma);
     RestartFlash(c.Flashes[1]);
   }
-  if (host.Random(2) == 1) Shoot(host, c.X - 39, c.Y + 46, z, -10, 0, 2, c.Slot);
+  if (host.Random(2) == 1) Shoot(host, c.X - 39, c.Y + 46, z, -10, 0, skRail, c.Slot);
   c.FireCooldown = 1000;
 }
 
-const TCraftKind kCraftKinds[6] = {
+const TCraftKindRow kCraftKinds[ckBattleship + 1] = {
     // 0 fighter
     {"CosmoStorm", {75, 405}, {-5, 0}, {0, 0}, 1, {10, 0},
      1, {{48, -14}}, "LaserFireR", 1, {{-30, -12}}, 0, true, MoveStraight, FireFighter},
@@ -214,11 +216,11 @@ double SaucerPathY(int32_t waveOffset, double x) {
 TMonster::TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind)
     : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   // An unknown kind would index past the table; such a craft is a fighter.
-  Kind = kind < 6 ? kind : 0;
+  Kind = kind <= ckBattleship ? kind : uint8_t{ckFighter};
   Dying = false;
   Slot = slot;
   Visible = true;
-  const TCraftKind& k = kCraftKinds[Kind];
+  const TCraftKindRow& k = kCraftKinds[Kind];
 
   // Random draws in this order: start Y, wave offset, speeds, ammunition.
   const int32_t startY = k.StartY.Range > 0 ? DrawValue(host, k.StartY) : y;
@@ -226,7 +228,7 @@ TMonster::TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t 
   X = x;
   Y = startY;
   ChangeZ(z);
-  if (Kind == 1) WaveOffset = host.Random(800);
+  if (Kind == ckSaucer) WaveOffset = host.Random(800);
   SpeedX = DrawValue(host, k.SpeedX);
   SpeedY = DrawValue(host, k.SpeedY);
 
@@ -244,8 +246,8 @@ TMonster::TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t 
     flash->Visible = false;
     Flashes[size_t(i)] = flash;
   }
-  if (Kind == 2 || Kind == 4) DriftTimer = 1000;
-  if (Kind == 3 || Kind == 5) Phase = 0;
+  if (Kind == ckRocketBoat || Kind == ckInterceptor) DriftTimer = 1000;
+  if (Kind == ckCarrier || Kind == ckBattleship) Phase = 0;
 
   HitPoints = k.HitPoints;
   Ammo = DrawValue(host, k.Ammo);
@@ -258,7 +260,7 @@ TMonster::TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t 
 void TMonster::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   IGameHost& host = Host_;
-  const TCraftKind& k = kCraftKinds[Kind];
+  const TCraftKindRow& k = kCraftKinds[Kind];
   const double speed = host.SpeedFactor();
   X += SpeedX * speed;
   Y += SpeedY * speed;

@@ -1,6 +1,7 @@
 #include "game/Damage.h"
 
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/GameState.h"
 #include "game/Turrets.h"
 #include "game/GameHost.h"
@@ -21,7 +22,7 @@ void DamageMonster(TMonster& craft, int32_t amount) {
 
 void ExplodeMonster(TMonster& craft) {
   if (craft.Dying) return;
-  HostOf(craft).PlaySound(craft.Kind == 5 ? "Explosion1" : "Explosion2");
+  HostOf(craft).PlaySound(craft.Kind == ckBattleship ? "Explosion1" : "Explosion2");
   craft.PlayOnce("Explosion", 20);
   // A kind creates only the parts it uses; the others stay nullptr.
   for (TMyImageSprite* part : craft.Flames)

@@ -5,11 +5,14 @@
 #include "framework/ScrollBackground.h"
 #include "game/Bullets.h"
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/Damage.h"
 #include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Pickups.h"
+#include "game/ShotKinds.h"
+#include "game/Slots.h"
 #include "game/Player.h"
 #include "game/Spawner.h"
 #include "game/Turrets.h"
@@ -18,8 +21,13 @@ namespace selvira {
 
 namespace {
 
-constexpr int32_t kKindToSlot[10] = {1, 2, 3, 4, 5, 9, 10, 6, 7, 8};
-constexpr uint8_t kSlotToKind[11] = {0, 0, 1, 2, 3, 4, 7, 8, 9, 5, 6};
+// By pick-up kind, and by slot (slot 0 is no slot).
+constexpr int32_t kKindToSlot[pkTwinRocket + 1] = {slLaser,  slPlasma,     slRocket,    slRail,
+                                                   slShield, slMegaBomb,   slLife,      slTwinLaser,
+                                                   slTriplePlasma, slTwinRocket};
+constexpr uint8_t kSlotToKind[slLast + 1] = {pkLaser,      pkLaser,       pkPlasma,     pkRocket,
+                                             pkRail,       pkShield,      pkTwinLaser,  pkTriplePlasma,
+                                             pkTwinRocket, pkMegaBomb,    pkLife};
 
 // An object leaves the field when its box crosses one of these limits.
 bool OffField(const TSprite& s) {
@@ -46,8 +54,8 @@ bool CountDownMs(int32_t& value, int32_t step) {
   return true;
 }
 
-int32_t PickupKindToSlot(uint8_t kind) { return kind < 10 ? kKindToSlot[kind] : 0; }
-uint8_t PickupSlotToKind(int32_t slot) { return slot >= 1 && slot <= 10 ? kSlotToKind[slot] : 0; }
+int32_t PickupKindToSlot(uint8_t kind) { return kind <= pkTwinRocket ? kKindToSlot[kind] : slNone; }
+uint8_t PickupSlotToKind(int32_t slot) { return slot >= slLaser && slot <= slLast ? kSlotToKind[slot] : uint8_t{pkLaser}; }
 
 TMyImageSprite* CreateGameSprite(IGameHost& host, const char* picture, int32_t x, int32_t y, int32_t z) {
   return TMyImageSprite::CreateAt(host.SpriteEngine(), 2, picture, x, y, z);
@@ -100,11 +108,11 @@ void RemoveBullet(IGameHost& host, int32_t slot) {
   TBullet* bullet = game.Bullets.At(slot);
   if (!bullet) return;  // a free slot is never released twice
   game.Bullets.Release(slot);
-  if (bullet->Kind == 2) {
+  if (bullet->Kind == skRail) {
     for (int32_t s = 1; s <= game.Monsters.Size; ++s)
       if (TMonster* craft = game.Monsters.At(s); craft && craft->RailHitBy == slot) craft->RailHitBy = 0;
   }
-  if (bullet->Kind == 3 && bullet->Flame) bullet->Flame->Kill();
+  if (bullet->Kind == skRocket && bullet->Flame) bullet->Flame->Kill();
   bullet->Kill();
 }
 
@@ -112,7 +120,7 @@ void RemoveAllBullets(IGameHost& host) { RemoveWhere(host, host.GameState().Bull
 
 void RemovePlayerBeams(IGameHost& host) {
   for (int32_t s = 1; s <= host.GameState().Bullets.Size; ++s)
-    if (TBullet* b = host.GameState().Bullets.At(s); b && b->Kind == 2 && b->Side == 0) RemoveBullet(host, b->Slot);
+    if (TBullet* b = host.GameState().Bullets.At(s); b && b->Kind == skRail && b->Side == sdPlayer) RemoveBullet(host, b->Slot);
 }
 
 void AddTurret(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind) {
@@ -127,7 +135,7 @@ void RemoveTurret(IGameHost& host, int32_t slot) {
   TGroundGun* turret = host.GameState().Turrets.At(slot);
   if (!turret) return;
   host.GameState().Turrets.Release(slot);
-  if (turret->Kind == 0 && turret->GunFlash) turret->GunFlash->Kill();
+  if (turret->Kind == tkGun && turret->GunFlash) turret->GunFlash->Kill();
   turret->Kill();
 }
 
@@ -137,8 +145,8 @@ void AddMonster(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind) 
   auto& reg = host.GameState().Monsters;
   const int32_t slot = reg.FirstFree();
   if (slot == 0) return;
-  if (kind == 3) host.GameState().CarrierPresent = true;
-  if (kind == 5) host.GameState().Kind5Present = true;
+  if (kind == ckCarrier) host.GameState().CarrierPresent = true;
+  if (kind == ckBattleship) host.GameState().Kind5Present = true;
   reg.Store(slot, new TMonster(host, slot, x, y, z, kind));
   host.GameState().MonsterTimer = 0;
 }
@@ -152,8 +160,8 @@ void RemoveMonster(IGameHost& host, int32_t slot) {
     if (part) part->Kill();
   for (TMyImageSprite* part : craft->Flashes)
     if (part) part->Kill();
-  if (craft->Kind == 3) host.GameState().CarrierPresent = false;
-  if (craft->Kind == 5) host.GameState().Kind5Present = false;
+  if (craft->Kind == ckCarrier) host.GameState().CarrierPresent = false;
+  if (craft->Kind == ckBattleship) host.GameState().Kind5Present = false;
   craft->Kill();
 }
 
@@ -235,7 +243,7 @@ void RunGameFrame(IGameHost& host, int32_t lagCount) {
 
   const TGameInput input = host.Input();
   player->FireHeld = input.Fire;
-  if (player->State == 0 || player->State == 1) {
+  if (player->State == ssAppearing || player->State == ssActive) {
     player->MoveUp = input.Up;
     player->MoveDown = input.Down;
     player->MoveLeft = input.Left;

@@ -141,7 +141,9 @@ struct TGameState {
 // An add finds the first free slot and creates the object there; with every
 // slot used it does nothing at all. Removal clears the slot first, then kills
 // the object (and its part sprites).
-// Bullet kinds: 0 laser, 1 plasma, 2 rail, 3 rocket. Side: 0 player, 1 enemy.
+// Bullet kind: a TShotKind; side: a TSide (ShotKinds.h). Craft kind: a
+// TCraftKind, turret kind: a TTurretKind (CraftKinds.h). Pick-up kind: a
+// TPickupKind (Slots.h).
 // Angle in 1/256 turn, 0 = right. OwnerRef: the Monsters slot of the craft
 // that fired an enemy rail beam, otherwise 0.
 void AddBullet(IGameHost& host, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,

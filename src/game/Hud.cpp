@@ -5,6 +5,7 @@
 
 #include "framework/GameSprite.h"
 #include "game/Player.h"
+#include "game/Slots.h"
 #include "game/GameHost.h"
 #include "game/GameState.h"
 
@@ -17,15 +18,14 @@ const char* const kPickupIconNames[9] = {
 
 namespace {
 // Weapon slots in the order the icon search visits them; the last active one wins.
-constexpr int32_t kIconSearchOrder[6] = {2, 3, 4, 6, 7, 8};
-constexpr int32_t kShieldSlot = 5;
+constexpr int32_t kIconSearchOrder[6] = {slPlasma, slRocket, slRail, slTwinLaser, slTriplePlasma, slTwinRocket};
 }  // namespace
 
 int32_t HudIconSlot(const std::array<bool, 9>& slotActive) {
   int32_t b = 0;
   for (int32_t slot : kIconSearchOrder)
     if (slotActive[size_t(slot)]) b = slot;
-  if (b == 0 && slotActive[kShieldSlot]) b = kShieldSlot;
+  if (b == 0 && slotActive[slShield]) b = slShield;
   return b;
 }
 

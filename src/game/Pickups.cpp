@@ -2,6 +2,7 @@
 #include "game/Pickups.h"
 
 #include "game/GameFlow.h"
+#include "game/Slots.h"
 #include "game/GameHost.h"
 
 namespace selvira {
@@ -13,7 +14,7 @@ const char* const kPickupPictures[10] = {
 
 TBonus::TBonus(IGameHost& host, int32_t x, int32_t y, int32_t z, int32_t slot, uint8_t kind)
     : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
-  Kind = kind < 10 ? kind : 0;
+  Kind = kind <= pkTwinRocket ? kind : uint8_t{pkLaser};
   Slot = slot;
   PickedUp = false;
   PushSpeed = 0;

@@ -23,7 +23,7 @@ class TBonus : public TMyImageSprite {
 
   int32_t Slot = 0;        // Pickups slot 1..5
   bool PickedUp = false;   // the ship has taken it; the next sweep removes it
-  uint8_t Kind = 0;        // 0..9
+  uint8_t Kind = 0;        // a TPickupKind (Slots.h)
   int32_t PushSpeed = 0;   // extra pixels per frame at 85 fps; 0 when not pushed
   int32_t PushTime = 0;    // ms of push left
 

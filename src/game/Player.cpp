@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "framework/PictureList.h"
+#include "framework/Layers.h"
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/Damage.h"
 #include "game/GameFlow.h"
 #include "game/GameHost.h"
@@ -23,7 +25,7 @@ TPlayer::TPlayer(IGameHost& host) : TMyImageSprite(host.SpriteEngine(), 2), Host
   SetPicture("Player");
   X = 30;
   Y = 221;
-  ChangeZ(10);
+  ChangeZ(zShip);
   PixelExact = false;
   AnimFrame = 0;
   AnimLength = ImageItem ? ImageItem->PatternTotal() : 0;
@@ -49,7 +51,7 @@ void TPlayer::Step(int32_t moveCount) {
   X += dx / 1.5;
   Y += dy / 1.8;
 
-  if (State == 0 || State == 1) {
+  if (State == ssAppearing || State == ssActive) {
     const double speedFactor = Host_.SpeedFactor();
     if (MoveLeft) X -= 8 * speedFactor;
     if (MoveRight) X += 8 * speedFactor;
@@ -84,13 +86,13 @@ void TPlayer::Step(int32_t moveCount) {
     if (game.EngineFlame1) game.EngineFlame1->Alpha -= 2;
     if (game.EngineFlame2) game.EngineFlame2->Alpha -= 2;
   }
-  if (State == 0) {
+  if (State == ssAppearing) {
     Alpha += 5;
     if (game.EngineFlame1) game.EngineFlame1->Alpha += 5;
     if (game.EngineFlame2) game.EngineFlame2->Alpha += 5;
     if (Alpha >= 255) BecomeActive();
   }
-  if (State == 2 && !CountDownMs(DeathTimer, Host_.FrameStepMs())) Respawn();
+  if (State == ssDestroyed && !CountDownMs(DeathTimer, Host_.FrameStepMs())) Respawn();
 
   UpdateWeapons();
   if (!CountDownMs(FireCooldown, Host_.FrameStepMs())) FireCooldown = 0;
@@ -110,25 +112,25 @@ void TPlayer::PlaceFollowers() {
 }
 
 void TPlayer::Collided(TSprite& other, bool& /*done*/) {
-  if (auto* turret = dynamic_cast<TGroundGun*>(&other); turret && !turret->Destroyed && State == 1) {
+  if (auto* turret = dynamic_cast<TGroundGun*>(&other); turret && !turret->Destroyed && State == ssActive) {
     Destroy();
     ExplodeTurret(*turret);
   }
-  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && !craft->Dying && State == 1) {
+  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && !craft->Dying && State == ssActive) {
     // The small interceptor only scratches the ship (and not at all through
     // the shield); any other craft destroys it, shield or not.
-    if (craft->Kind == 4) {
-      if (!SlotActive[5]) Damage(1);
+    if (craft->Kind == ckInterceptor) {
+      if (!SlotActive[slShield]) Damage(1);
     } else {
       Destroy();
     }
     ExplodeMonster(*craft);
   }
-  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != 2) {
+  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != ssDestroyed) {
     Host_.PlaySound("Bonus");
-    if (PickupKindToSlot(bonus->Kind) > 8) {
-      if (bonus->Kind == 6) GainLife();
-      if (bonus->Kind == 5) MegaBomb();
+    if (PickupKindToSlot(bonus->Kind) > slLastHeld) {
+      if (bonus->Kind == pkLife) GainLife();
+      if (bonus->Kind == pkMegaBomb) MegaBomb();
     } else {
       ActivatePickup(bonus->Kind);
     }
@@ -138,7 +140,7 @@ void TPlayer::Collided(TSprite& other, bool& /*done*/) {
 
 void TPlayer::Respawn() {
   TGameState& game = Host_.GameState();
-  State = 0;
+  State = ssAppearing;
   Warping = false;
   if (game.Lives == 0) {
     Host_.PlaySound("GameOver");
@@ -167,7 +169,7 @@ void TPlayer::Respawn() {
 
 void TPlayer::BecomeActive() {
   TGameState& game = Host_.GameState();
-  State = 1;
+  State = ssActive;
   if (game.EngineFlame1) game.EngineFlame1->Visible = true;
   if (game.EngineFlame2) game.EngineFlame2->Visible = true;
   SetPicture("Player");
@@ -197,7 +199,7 @@ void TPlayer::Damage(int32_t n) {
 
 void TPlayer::Destroy() {
   TGameState& game = Host_.GameState();
-  State = 2;
+  State = ssDestroyed;
   Host_.PlaySound("Explosion1");
   DeathTimer = 1000;
   if (game.Lives > 0) --game.Lives;

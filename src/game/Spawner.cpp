@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "framework/Layers.h"
+#include "game/CraftKinds.h"
 #include "game/GameFlow.h"
 #include "game/GameState.h"
+#include "game/Slots.h"
 #include "game/GameHost.h"
 
 namespace selvira {
@@ -39,8 +42,9 @@ struct TMonsterRow {
 };
 
 constexpr TMonsterRow kMonsterRows[5] = {
-    {kMonster0, 0, 500, false}, {kMonster1, 1, 500, true}, {kMonster2, 2, 200, true},
-    {kMonster3, 3, 100, true},  {kMonster5, 5, 100, true},
+    {kMonster0, ckFighter, 500, false},   {kMonster1, ckSaucer, 500, true},
+    {kMonster2, ckRocketBoat, 200, true}, {kMonster3, ckCarrier, 100, true},
+    {kMonster5, ckBattleship, 100, true},
 };
 
 constexpr int32_t kSpawnX = 900;     // right of the screen
@@ -72,8 +76,8 @@ void SpawnTurrets(IGameHost& host) {
   const int32_t numerator = g.CarrierPresent ? 250 : g.Kind5Present ? 149 : 500;
   const int32_t q = numerator / g.SpawnKindCount;
   // Both kinds may come in the same frame; the timer is only tested above.
-  if (g.SpawnAllowed[kTurret0] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, 6, 0);
-  if (g.SpawnAllowed[kTurret1] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, 6, 1);
+  if (g.SpawnAllowed[kTurret0] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, zCraft, tkGun);
+  if (g.SpawnAllowed[kTurret1] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, zCraft, tkLauncher);
 }
 
 void SpawnMonsters(IGameHost& host) {
@@ -85,7 +89,7 @@ void SpawnMonsters(IGameHost& host) {
     // AddMonster raises the presence flags at once, so a carrier or battleship
     // created here blocks the later rows of this frame.
     if (row.AloneOnly && (g.CarrierPresent || g.Kind5Present)) continue;
-    if (row.Numerator / g.SpawnKindCount > host.Random(10000)) AddMonster(host, kSpawnX, 0, 6, row.Kind);
+    if (row.Numerator / g.SpawnKindCount > host.Random(10000)) AddMonster(host, kSpawnX, 0, zCraft, row.Kind);
   }
 }
 
@@ -93,12 +97,12 @@ void SpawnPickups(IGameHost& host) {
   TGameState& g = host.GameState();
   g.PickupTimer += host.FrameStepMs();
   if (g.PickupTimer <= 1000 || g.Clearing || g.PickupKindCount <= 0) return;
-  for (int32_t slot = 1; slot <= 10; ++slot) {
+  for (int32_t slot = slLaser; slot <= slLast; ++slot) {
     if (!g.PickupAllowed[size_t(slot)]) continue;
     const int32_t r = host.Random(20000);
     const double v = double(500 / g.PickupKindCount) * g.PickupWeights[size_t(slot)] * 0.8;
     // The height is drawn only for a pick-up that is created.
-    if (v >= r) AddPickup(host, kSpawnX, 100 + host.Random(370), 9, PickupSlotToKind(slot));
+    if (v >= r) AddPickup(host, kSpawnX, 100 + host.Random(370), zPlayerShots, PickupSlotToKind(slot));
   }
 }
 
