@@ -38,7 +38,6 @@ class IGameHost : public ISpriteHost {
 
   // --- random numbers: one seeded generator; the game's order of draws is part of its rules ---
   virtual int32_t Random(int32_t n) = 0;  // 0 .. n-1; 0 when n <= 0
-  virtual double RandomFloat() = 0;       // [0, 1)
 
   // --- sprites: the engine every game sprite is a child of, the picture lists (ISpriteHost) ---
   virtual TSpriteEngine& SpriteEngine() = 0;

@@ -75,7 +75,7 @@ class TMForm : public TDXForm, public IGameHost {
 
   // --- random numbers ---
   int32_t Random(int32_t n) override;  // 0 .. n-1; 0 when n <= 0
-  double RandomFloat() override;       // [0, 1)
+  double RandomFloat();                // [0, 1)
   void Randomize(uint32_t seed) { Rng_.seed(seed); }
 
   // --- ISpriteHost ---

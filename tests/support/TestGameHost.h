@@ -80,10 +80,6 @@ class TTestGameHost : public IGameHost {
     if (n <= 0) return 0;
     return int32_t((uint64_t(Rng()) * uint64_t(n)) >> 32);
   }
-  double RandomFloat() override {
-    ++RandomDraws;
-    return double(Rng()) / 4294967296.0;
-  }
   TSpriteEngine& SpriteEngine() override { return Engine.Engine(); }
   TScrollBackground* Sky() override { return nullptr; }
   void PlaySound(const std::string& name) override { Log.push_back("sound " + name); }
