@@ -4,8 +4,8 @@
 // exit, and pumps the platform's events into the form's event handlers.
 //
 // The members grouped under a concern below are defined in that concern's
-// own source files (shell/, game/, persist/, music/, online/); this file's
-// MForm.cpp holds start-up, the frame handler, the display switch, the exit
+// own source file in shell/ (FormSaves, FormAudio, FormOnline, FormArchives,
+// the screens and the message window); MForm.cpp holds start-up, the frame handler, the display switch, the exit
 // and the message loop.
 #include <cstdint>
 #include <optional>
