@@ -4,7 +4,7 @@
 #   fuzz/run.sh [SECONDS]      default 600
 # Work files go to build-fuzz/ (corpus in build-fuzz/corpus, crashes in build-fuzz/crashes).
 # Every build also runs a small seeded mutation run of the same reader through
-# files (tests/mutants: every refusal must name the file).
+# files (tests/program/mutants: every refusal must name the file).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

@@ -8,7 +8,7 @@ if [ "${SELVIRA_SANITIZE:-0}" = 1 ]; then
   sanitize=ON
   build=${SELVIRA_BUILD_DIR:-build-asan}
   # The asset generator meets fontconfig, whose caches LeakSanitizer reports.
-  export LSAN_OPTIONS="suppressions=$PWD/tests/soak/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSELVIRA_SANITIZE=$sanitize
 cmake --build "$build" -j"$(nproc)"
