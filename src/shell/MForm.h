@@ -7,9 +7,9 @@
 // through that interface.
 //
 // The members grouped under a concern below are defined in that concern's
-// own source files (shell/, persist/, music/, online/); this file's
-// MForm.cpp holds start-up, the frame handler, the display switch, the exit
-// and the message loop.
+// own source file in shell/ (FormGame, FormSaves, FormAudio, FormOnline,
+// FormArchives, the screens and the message window); MForm.cpp holds start-up,
+// the frame handler, the display switch, the exit and the message loop.
 #include <cstdint>
 #include <optional>
 #include <random>
