@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Cp1251.h"
 #include "platform/SdlFonts.h"
 

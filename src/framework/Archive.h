@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira {
 

@@ -21,7 +21,7 @@
 
 #include "framework/Archive.h"
 #include "framework/Blit.h"
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira {
 

@@ -9,9 +9,10 @@
 #include "game/Craft.h"
 #include "game/GameFlow.h"
 #include "game/Player.h"
+#include "game/ShotKinds.h"
 #include "game/Turrets.h"
 #include "platform/Platform.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -33,17 +34,17 @@ int8_t Sign(double v, double deadZone) { return v > deadZone ? 1 : v < -deadZone
 
 }  // namespace
 
-TPilotControls TAutopilot::Decide(const TMForm& form) {
+TPilotControls TAutopilot::Decide(const IGameHost& host) {
   TPilotControls c;
-  const TGameState& g = form.Game;
+  const TGameState& g = host.GameState();
   const TPlayer* ship = g.Player;
-  if (form.Screen.CurrentScreen != TScreen::Game || form.Screen.DialogKind != TDialogKind::None || !ship || ship->State == 2) {
+  if (!host.PlayRunning() || !ship || ship->State == ssDestroyed) {
     Dodging_ = false;
     return c;
   }
   c.Fire = true;
 
-  const double speed = form.SpeedFactor();
+  const double speed = host.SpeedFactor();
   std::vector<TMover>& movers = Movers_;
   auto add = [&](const TBox& b, double vx, double vy) {
     movers.push_back({b.Left, b.Top, b.Right, b.Bottom, vx, vy});
@@ -51,9 +52,9 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   movers.clear();
   for (int32_t s = 1; s <= g.Bullets.Size; ++s) {
     const TBullet* b = g.Bullets.At(s);
-    if (!b || b->Side != 1 || b->Exploded || !b->Visible) continue;
+    if (!b || b->Side != sdEnemy || b->Exploded || !b->Visible) continue;
     TBox box{b->X, b->Y, b->X + b->Width, b->Y + b->Height};
-    if (b->Kind == 2) box.Right = 800;  // a beam reaches back to its gun
+    if (b->Kind == skRail) box.Right = 800;  // a beam reaches back to its gun
     add(box, b->StepX * speed, b->StepY * speed);
   }
   const TMonster* target = nullptr;
@@ -66,7 +67,7 @@ TPilotControls TAutopilot::Decide(const TMForm& form) {
   for (int32_t s = 1; s <= g.Turrets.Size; ++s) {
     const TGroundGun* t = g.Turrets.At(s);
     if (!t || t->Destroyed) continue;
-    add({t->X, t->Y, t->X + t->Width, t->Y + t->Height}, GroundSpeedX(form) * speed, 0);
+    add({t->X, t->Y, t->X + t->Width, t->Y + t->Height}, GroundSpeedX(host) * speed, 0);
   }
 
   const TBox shipBox{ship->X - Margin, ship->Y - Margin, ship->X + ship->Width + Margin,

@@ -12,7 +12,7 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 struct TPilotControls {
   bool Up = false, Down = false, Left = false, Right = false;
@@ -33,7 +33,7 @@ class TAutopilot {
 
   // The controls to hold for the coming frame; all off outside play or while
   // the ship is destroyed.
-  TPilotControls Decide(const TMForm& form);
+  TPilotControls Decide(const IGameHost& host);
 
  private:
   struct TMove {

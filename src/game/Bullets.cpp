@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/Layers.h"
 #include "framework/PictureList.h"
 #include "game/Craft.h"
 #include "game/Damage.h"
@@ -10,7 +11,7 @@
 #include "game/Pickups.h"
 #include "game/Player.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -30,8 +31,6 @@ constexpr TBulletKind kBulletKinds[4] = {
     {"RocketBullet", "RocketBullet", 3, 0},
 };
 
-constexpr uint8_t kLaser = 0, kPlasma = 1, kRail = 2, kRocket = 3;
-
 int32_t Trunc(double v) { return int32_t(std::trunc(v)); }
 
 }  // namespace
@@ -42,26 +41,26 @@ void BulletVelocity(int32_t angle, int32_t speed, int32_t& stepX, int32_t& stepY
   stepY = Trunc(std::sin(a) * speed);
 }
 
-TBullet::TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed,
+TBullet::TBullet(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed,
                  int32_t angle, uint8_t kind, uint8_t side, int32_t ownerRef, TSlotRef owner)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   const TBulletKind& k = kBulletKinds[kind & 3];
-  SetPicture(side == 0 ? k.Picture : k.EnemyPicture);
+  SetPicture(side == sdPlayer ? k.Picture : k.EnemyPicture);
   X = x;
   Y = y;
   ChangeZ(z);
   Damage = k.Damage;
   AnimPercent = k.AnimPercent;
-  if (kind == kRocket) {
+  if (kind == skRocket) {
     AccelTimer = 100;
-    Flame = CreateGameSprite(form, "EngineFire", Trunc(x - 27.0), Trunc(y - 26.0), z);
+    Flame = CreateGameSprite(host, "EngineFire", Trunc(x - 27.0), Trunc(y - 26.0), z);
     Flame->AnimPercent = 30;
     Flame->Visible = false;  // drawn by the rocket itself, right after it
     FlameOn = true;
   }
   OwnerRef = ownerRef;
   Owner = owner;
-  StickMode = 0;
+  StickMode = stFree;
   PixelExact = false;
   Slot = slot;
   Side = side;
@@ -74,25 +73,25 @@ TBullet::TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, in
 
 void TBullet::ComputeVelocity() { BulletVelocity(Angle, Speed, StepX, StepY); }
 
-bool TBullet::Registered() const { return Form_.Game.Bullets.At(Slot) == this; }
+bool TBullet::Registered() const { return Host_.GameState().Bullets.At(Slot) == this; }
 
 // Removal by its own slot, only while the slot is still this bullet's: a
 // bullet already removed earlier in the frame must not free a slot that a
 // newer bullet has taken since.
 void TBullet::RemoveSelf() {
-  if (Registered()) RemoveBullet(Form_, Slot);
+  if (Registered()) RemoveBullet(Host_, Slot);
 }
 
-TMonster* TBullet::OwnerCraft() const { return Form_.Game.Monsters.Resolve(Owner); }
+TMonster* TBullet::OwnerCraft() const { return Host_.GameState().Monsters.Resolve(Owner); }
 
 void TBullet::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   // A removed bullet waits for the purge without acting any more.
   if (!Registered()) return;
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
 
-  if (Kind == kRail) {
-    if (Side == 0) {
+  if (Kind == skRail) {
+    if (Side == sdPlayer) {
       TPlayer* player = game.Player;
       if (!player) return;
       if (X - (player->X + 108) > 400) {
@@ -123,37 +122,37 @@ void TBullet::Step(int32_t moveCount) {
   }
 
   switch (StickMode) {
-    case 1:
+    case stPlayer:
       if (game.Player) {
         X = StickDX + game.Player->X;
         Y = StickDY + game.Player->Y;
       }
       break;
-    case 2:
+    case stCraft:
       // When the craft has left the registry the explosion stays where it was.
       if (TMonster* craft = game.Monsters.Resolve(StickTarget)) {
         X = StickDX + craft->X;
         Y = StickDY + craft->Y;
       }
       break;
-    case 3:
+    case stTurret:
       if (TGroundGun* turret = game.Turrets.Resolve(StickTarget)) {
         X = StickDX + turret->X;
         Y = StickDY + turret->Y;
       }
       break;
-    case 0:
+    case stFree:
       if (!Exploded) {
         Collide();
-        const double speedFactor = Form_.SpeedFactor();
+        const double speedFactor = Host_.SpeedFactor();
         X += StepX * speedFactor;
         Y += StepY * speedFactor;
-        if (Kind == kRocket) {
+        if (Kind == skRocket) {
           if (Flame) {
             Flame->X = X - 27;
             Flame->Y = Y - 26;
           }
-          if (!CountDownMs(AccelTimer, Form_.FrameStepMs())) {
+          if (!CountDownMs(AccelTimer, Host_.FrameStepMs())) {
             AccelTimer = 50;
             Speed = std::min(Speed + 1, 7);
             ComputeVelocity();
@@ -161,9 +160,9 @@ void TBullet::Step(int32_t moveCount) {
           }
         }
         if (Y > 550) Explode();
-      } else if (Kind == kRocket) {
+      } else if (Kind == skRocket) {
         // A rocket explosion on the ground drifts with the ground.
-        X += GroundSpeedX(Form_) * Form_.SpeedFactor();
+        X += GroundSpeedX(Host_) * Host_.SpeedFactor();
       }
       break;
     default:
@@ -175,7 +174,7 @@ void TBullet::Collided(TSprite& other, bool& /*done*/) {
   if (!Registered()) return;
   if (X > 800) return;  // right of the visible field nothing is hit
 
-  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && Side == 0) bonus->Push();
+  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && Side == sdPlayer) bonus->Push();
 
   if (auto* bullet = dynamic_cast<TBullet*>(&other);
       bullet && bullet->Registered() && !Exploded && !bullet->Exploded && Side != bullet->Side) {
@@ -183,31 +182,31 @@ void TBullet::Collided(TSprite& other, bool& /*done*/) {
     bullet->Explode();
   }
 
-  if (auto* player = dynamic_cast<TPlayer*>(&other); player && Side == 1 && player->State == 1) {
-    if (Kind == kRail) {
+  if (auto* player = dynamic_cast<TPlayer*>(&other); player && Side == sdEnemy && player->State == ssActive) {
+    if (Kind == skRail) {
       RemoveSelf();
     } else {
-      StickTo(1, 0);
+      StickTo(stPlayer, 0);
       Explode();
     }
-    if (!player->SlotActive[5]) player->Damage(Damage);
+    if (!player->SlotActive[slShield]) player->Damage(Damage);
     CollisionEnabled = false;
   }
 
   if (auto* turret = dynamic_cast<TGroundGun*>(&other);
-      turret && Side == 0 && !turret->Destroyed) {
-    if (Kind != kRail) {
-      StickTo(3, turret->Slot);
+      turret && Side == sdPlayer && !turret->Destroyed) {
+    if (Kind != skRail) {
+      StickTo(stTurret, turret->Slot);
       Explode();
     }
     DamageTurret(*turret, Damage);
     CollisionEnabled = false;
   }
 
-  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && Side == 0 && !craft->Dying) {
-    if (Kind != kRail) {
+  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && Side == sdPlayer && !craft->Dying) {
+    if (Kind != skRail) {
       DamageMonster(*craft, Damage);
-      StickTo(2, craft->Slot);
+      StickTo(stCraft, craft->Slot);
       Explode();
     }
     // A beam damages craft only through its sweep.
@@ -217,18 +216,18 @@ void TBullet::Collided(TSprite& other, bool& /*done*/) {
 
 void TBullet::StickTo(uint8_t mode, int32_t slot) {
   StickMode = mode;
-  if (mode == 2 || mode == 3) StickSlot = slot;
-  TGameState& game = Form_.Game;
+  if (mode == stCraft || mode == stTurret) StickSlot = slot;
+  TGameState& game = Host_.GameState();
   TSprite* target = nullptr;
   switch (mode) {
-    case 1:
+    case stPlayer:
       target = game.Player;
       break;
-    case 2:
+    case stCraft:
       target = game.Monsters.At(slot);
       StickTarget = game.Monsters.RefTo(slot);
       break;
-    case 3:
+    case stTurret:
       target = game.Turrets.At(slot);
       StickTarget = game.Turrets.RefTo(slot);
       break;
@@ -243,30 +242,30 @@ void TBullet::StickTo(uint8_t mode, int32_t slot) {
 }
 
 void TBullet::Explode() {
-  if (Kind == kRail) RemoveSelf();
-  if (Kind == kRocket) PlayOnce("Explosion", 30);
-  if (Kind == kPlasma) PlayOnce("PlasmaExplosion", 30);
-  if (Kind == kLaser) Visible = false;  // a laser bolt just vanishes
-  if (Kind == kRocket) FlameOn = false;
-  if ((Kind == kPlasma || Kind == kRocket) && Side == 1) {
+  if (Kind == skRail) RemoveSelf();
+  if (Kind == skRocket) PlayOnce("Explosion", 30);
+  if (Kind == skPlasma) PlayOnce("PlasmaExplosion", 30);
+  if (Kind == skLaser) Visible = false;  // a laser bolt just vanishes
+  if (Kind == skRocket) FlameOn = false;
+  if ((Kind == skPlasma || Kind == skRocket) && Side == sdEnemy) {
     // Enemy explosions are drawn above everything on the field.
     StepX = 0;
     X -= 32;
-    ChangeZ(13);
+    ChangeZ(zExplosions);
   }
   Exploded = true;
 }
 
 void TBullet::Render() {
   TSurface* surface = Engine() ? Engine()->Surface : nullptr;
-  if (Kind == kRail) {
+  if (Kind == skRail) {
     if (!surface || !ImageItem) return;
-    TPictureCollectionItem& body = Form_.ImageList(2).Lookup("RailBulletBody");
+    TPictureCollectionItem& body = Host_.ImageList(2).Lookup("RailBulletBody");
     const int32_t w = body.ItemWidth();
     if (w <= 0) return;
     const int32_t pattern = Trunc(AnimFrame);
-    if (Side == 0) {
-      TPlayer* player = Form_.Game.Player;
+    if (Side == sdPlayer) {
+      TPlayer* player = Host_.GameState().Player;
       if (!player) return;
       const int32_t n = Trunc(X - (player->X + 108)) / w;
       for (int32_t k = 0; k <= n; ++k)
@@ -283,14 +282,14 @@ void TBullet::Render() {
     return;
   }
 
-  if (Angle == 0 || Kind == kPlasma) {
+  if (Angle == 0 || Kind == skPlasma) {
     TMyImageSprite::Render();
   } else if (surface && ImageItem) {
     ImageItem->DrawRotatedScaled(*surface, Trunc(Width / 2.0 + X), Trunc(Height / 2.0 + Y), Width,
                                  Height, Trunc(AnimFrame), 0.5, 0.5, Angle);
   }
 
-  if (Kind == kRocket && FlameOn && Flame) {
+  if (Kind == skRocket && FlameOn && Flame) {
     if (Angle == 0) {
       Flame->Render();
     } else if (surface && Flame->ImageItem) {

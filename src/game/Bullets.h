@@ -7,6 +7,7 @@
 
 #include "framework/GameSprite.h"
 #include "game/GameState.h"
+#include "game/ShotKinds.h"
 
 namespace selvira {
 
@@ -14,7 +15,7 @@ class TBullet : public TMyImageSprite {
  public:
   // `owner` is the registry reference of the craft that fired an enemy rail
   // beam (OwnerRef's slot, taken when the beam is created).
-  TBullet(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
+  TBullet(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
           uint8_t kind, uint8_t side, int32_t ownerRef, TSlotRef owner);
 
   void Collided(TSprite& other, bool& done) override;
@@ -24,7 +25,7 @@ class TBullet : public TMyImageSprite {
   // Shows the impact: rail beams are removed, rockets and plasma play their
   // explosion, laser bolts vanish.
   void Explode();
-  // Pins the bullet to the player (1), a craft (2) or a turret (3), centred on
+  // Pins the bullet to the player, a craft or a turret (a TStickMode), centred on
   // the midpoint between the two at the moment of the hit.
   void StickTo(uint8_t mode, int32_t slot);
   // StepX/StepY from Speed and Angle, truncated toward zero.
@@ -32,7 +33,7 @@ class TBullet : public TMyImageSprite {
   // True while the Bullets registry still holds this bullet in its slot.
   bool Registered() const;
 
-  uint8_t Side = 0;        // 0 the player's, 1 an enemy's
+  uint8_t Side = sdPlayer; // a TSide
   int32_t Slot = 0;        // Bullets slot 1..50
   int32_t Speed = 0;       // pixels per frame at 85 fps along Angle; negative flies backwards
   int32_t StepX = 0;       // pixels per frame at 85 fps
@@ -40,12 +41,12 @@ class TBullet : public TMyImageSprite {
   int32_t Angle = 0;       // 1/256 turn, 0 = right, 64 = down
   int32_t OwnerRef = 0;    // enemy rail beam: Monsters slot of its craft; 0 otherwise
   int32_t AccelTimer = 0;  // rockets: ms until the next acceleration step
-  uint8_t Kind = 0;        // 0 laser, 1 plasma, 2 rail, 3 rocket
+  uint8_t Kind = skLaser;  // a TShotKind
   TMyImageSprite* Flame = nullptr;  // rockets: exhaust flame (killed by RemoveBullet)
   bool FlameOn = false;
   bool Exploded = false;
   int32_t Damage = 0;      // hit points taken from what it hits
-  uint8_t StickMode = 0;   // 0 free, 1 player, 2 craft, 3 turret
+  uint8_t StickMode = stFree;  // a TStickMode
   int32_t StickSlot = 0;   // Monsters or Turrets slot while stuck
   int32_t StickDX = 0;     // offset from the target's X/Y while stuck
   int32_t StickDY = 0;
@@ -57,7 +58,7 @@ class TBullet : public TMyImageSprite {
   TSlotRef StickTarget;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
   TMonster* OwnerCraft() const;
   void RemoveSelf();
 };

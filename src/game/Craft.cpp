@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "game/CraftKinds.h"
 #include "game/GameState.h"
-#include "shell/MForm.h"
+#include "game/ShotKinds.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -19,9 +21,9 @@ struct TDraw {
   int32_t Base, Range;
 };
 
-using TCraftRoutine = void (*)(TMonster& craft, TMForm& form);
+using TCraftRoutine = void (*)(TMonster& craft, IGameHost& host);
 
-struct TCraftKind {
+struct TCraftKindRow {
   const char* Picture;
   TDraw StartY;        // Range 0: the Y given to the constructor
   TDraw SpeedX, SpeedY;  // pixels per frame at 85 fps
@@ -38,17 +40,17 @@ struct TCraftKind {
   TCraftRoutine Attack;  // one attack; sets FireCooldown itself
 };
 
-void MoveStraight(TMonster&, TMForm&) {}
+void MoveStraight(TMonster&, IGameHost&) {}
 
-void MoveSaucer(TMonster& c, TMForm&) {
+void MoveSaucer(TMonster& c, IGameHost&) {
   if (!c.Dying) c.Y = SaucerPathY(c.WaveOffset, c.X);
 }
 
 // New random vertical speed every 1000 ms.
-void Drift(TMonster& c, TMForm& form) {
-  c.DriftTimer -= form.FrameStepMs();
+void Drift(TMonster& c, IGameHost& host) {
+  c.DriftTimer -= host.FrameStepMs();
   if (c.DriftTimer <= 0) {
-    c.SpeedY = form.Random(4) - 2;
+    c.SpeedY = host.Random(4) - 2;
     c.DriftTimer = 1000;
   }
 }
@@ -69,13 +71,13 @@ void BounceBottom(TMonster& c, int32_t bottom) {
   }
 }
 
-void MoveRocketBoat(TMonster& c, TMForm& form) {
-  Drift(c, form);
+void MoveRocketBoat(TMonster& c, IGameHost& host) {
+  Drift(c, host);
   BounceBottom(c, 400);  // bottom tested first
   BounceTop(c, 100);
 }
 
-void MoveCarrier(TMonster& c, TMForm& form) {
+void MoveCarrier(TMonster& c, IGameHost& host) {
   BounceTop(c, 75);
   BounceBottom(c, 550);
   // The three phase tests follow one another in the same frame.
@@ -86,7 +88,7 @@ void MoveCarrier(TMonster& c, TMForm& form) {
     c.Phase = 1;
   }
   if (c.Phase == 1) {
-    c.PhaseTimer -= form.FrameStepMs();
+    c.PhaseTimer -= host.FrameStepMs();
     if (c.PhaseTimer <= 0) {
       c.SpeedX = -1;
       c.Phase = 2;
@@ -99,24 +101,24 @@ void MoveCarrier(TMonster& c, TMForm& form) {
   }
 }
 
-void MoveInterceptor(TMonster& c, TMForm& form) {
-  Drift(c, form);
+void MoveInterceptor(TMonster& c, IGameHost& host) {
+  Drift(c, host);
   BounceTop(c, 75);
   BounceBottom(c, 550);
 }
 
-void MoveBattleship(TMonster& c, TMForm& form) {
+void MoveBattleship(TMonster& c, IGameHost& host) {
   if (c.Phase == 0 && c.X <= 450) {
     c.X = 450;
     c.Phase = 1;
     c.WanderTimer = -1;  // a new heading at once
   }
   if (c.Phase != 1) return;
-  c.WanderTimer -= form.FrameStepMs();
+  c.WanderTimer -= host.FrameStepMs();
   if (c.WanderTimer <= 0) {
     c.WanderTimer = 4000;
-    c.SpeedX = form.Random(4) - 2;
-    c.SpeedY = form.Random(4) - 2;
+    c.SpeedX = host.Random(4) - 2;
+    c.SpeedY = host.Random(4) - 2;
   }
   // The box holds X/Y themselves, not the far edges.
   if (c.X < 260) { c.X = 260; c.SpeedX = -c.SpeedX; }
@@ -133,54 +135,54 @@ void RestartFlash(TMyImageSprite* flash) {
   flash->Visible = true;
 }
 
-// Enemy bullet: Side 1, no owner unless a beam names its craft.
-void Shoot(TMForm& form, double x, double y, int32_t z, int32_t speed, int32_t angle, uint8_t kind,
+// Enemy bullet: no owner unless a beam names its craft.
+void Shoot(IGameHost& host, double x, double y, int32_t z, int32_t speed, int32_t angle, uint8_t kind,
            int32_t ownerRef = 0) {
-  AddBullet(form, Trunc(x), Trunc(y), z, speed, angle, kind, 1, ownerRef);
+  AddBullet(host, Trunc(x), Trunc(y), z, speed, angle, kind, sdEnemy, ownerRef);
 }
 
-void FireFighter(TMonster& c, TMForm& form) {
+void FireFighter(TMonster& c, IGameHost& host) {
   RestartFlash(c.Flashes[0]);
-  Shoot(form, c.X - 25, c.Y + 17, c.Z(), -7, 0, 0);
+  Shoot(host, c.X - 25, c.Y + 17, c.Z(), -7, 0, skLaser);
   c.FireCooldown = 500;
 }
 
-void FireSaucer(TMonster& c, TMForm& form) {
+void FireSaucer(TMonster& c, IGameHost& host) {
   RestartFlash(c.Flashes[0]);
-  Shoot(form, c.X - 42, c.Y + 0, c.Z(), -6, 0, 1);
+  Shoot(host, c.X - 42, c.Y + 0, c.Z(), -6, 0, skPlasma);
   c.FireCooldown = 1500;
 }
 
-void FireRocketBoat(TMonster& c, TMForm& form) {
-  Shoot(form, c.X + 17, c.Y + 26, c.Z(), 3, -128, 3);
+void FireRocketBoat(TMonster& c, IGameHost& host) {
+  Shoot(host, c.X + 17, c.Y + 26, c.Z(), 3, -128, skRocket);
   c.FireCooldown = 1500;
 }
 
-void FireCarrier(TMonster& c, TMForm& form) {
-  AddMonster(form, Trunc(c.X + 100), Trunc(c.Y + 80), c.Z(), 4);
+void FireCarrier(TMonster& c, IGameHost& host) {
+  AddMonster(host, Trunc(c.X + 100), Trunc(c.Y + 80), c.Z(), ckInterceptor);
   c.FireCooldown = 500;
 }
 
-void FireNothing(TMonster&, TMForm&) {}
+void FireNothing(TMonster&, IGameHost&) {}
 
 // Five independent chances of 1/2; the cool-down is set even when none came up.
-void FireBattleship(TMonster& c, TMForm& form) {
+void FireBattleship(TMonster& c, IGameHost& host) {
   const int32_t z = c.Z() + 1;
-  if (form.Random(2) == 1) Shoot(form, c.X + 98, c.Y + 14, z, 2, -128, 3);
-  if (form.Random(2) == 1) Shoot(form, c.X + 98, c.Y + 69, z, 2, -128, 3);
-  if (form.Random(2) == 1) {
-    Shoot(form, c.X + 45, c.Y + 36, z, -5, form.Random(64) - 32, 1);
+  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 14, z, 2, -128, skRocket);
+  if (host.Random(2) == 1) Shoot(host, c.X + 98, c.Y + 69, z, 2, -128, skRocket);
+  if (host.Random(2) == 1) {
+    Shoot(host, c.X + 45, c.Y + 36, z, -5, host.Random(64) - 32, skPlasma);
     RestartFlash(c.Flashes[0]);
   }
-  if (form.Random(2) == 1) {
-    Shoot(form, c.X + 13, c.Y + 35, z, -5, form.Random(64) - 32, 1);
+  if (host.Random(2) == 1) {
+    Shoot(host, c.X + 13, c.Y + 35, z, -5, host.Random(64) - 32, skPlasma);
     RestartFlash(c.Flashes[1]);
   }
-  if (form.Random(2) == 1) Shoot(form, c.X - 39, c.Y + 46, z, -10, 0, 2, c.Slot);
+  if (host.Random(2) == 1) Shoot(host, c.X - 39, c.Y + 46, z, -10, 0, skRail, c.Slot);
   c.FireCooldown = 1000;
 }
 
-const TCraftKind kCraftKinds[6] = {
+const TCraftKindRow kCraftKinds[ckBattleship + 1] = {
     // 0 fighter
     {"CosmoStorm", {75, 405}, {-5, 0}, {0, 0}, 1, {10, 0},
      1, {{48, -14}}, "LaserFireR", 1, {{-30, -12}}, 0, true, MoveStraight, FireFighter},
@@ -203,7 +205,7 @@ const TCraftKind kCraftKinds[6] = {
      MoveBattleship, FireBattleship},
 };
 
-int32_t DrawValue(TMForm& form, TDraw d) { return d.Range > 0 ? d.Base + form.Random(d.Range) : d.Base; }
+int32_t DrawValue(IGameHost& host, TDraw d) { return d.Range > 0 ? d.Base + host.Random(d.Range) : d.Base; }
 
 }  // namespace
 
@@ -211,26 +213,26 @@ double SaucerPathY(int32_t waveOffset, double x) {
   return std::sin((waveOffset + x) / 150.0) * 82.5 + 257.5;
 }
 
-TMonster::TMonster(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+TMonster::TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind)
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   // An unknown kind would index past the table; such a craft is a fighter.
-  Kind = kind < 6 ? kind : 0;
+  Kind = kind <= ckBattleship ? kind : uint8_t{ckFighter};
   Dying = false;
   Slot = slot;
   Visible = true;
-  const TCraftKind& k = kCraftKinds[Kind];
+  const TCraftKindRow& k = kCraftKinds[Kind];
 
   // Random draws in this order: start Y, wave offset, speeds, ammunition.
-  const int32_t startY = k.StartY.Range > 0 ? DrawValue(form, k.StartY) : y;
+  const int32_t startY = k.StartY.Range > 0 ? DrawValue(host, k.StartY) : y;
   SetPicture(k.Picture);
   X = x;
   Y = startY;
   ChangeZ(z);
-  if (Kind == 1) WaveOffset = form.Random(800);
-  SpeedX = DrawValue(form, k.SpeedX);
-  SpeedY = DrawValue(form, k.SpeedY);
+  if (Kind == ckSaucer) WaveOffset = host.Random(800);
+  SpeedX = DrawValue(host, k.SpeedX);
+  SpeedY = DrawValue(host, k.SpeedY);
 
-  TSpriteEngine& engine = form.MDXSpriteEngine.Engine();
+  TSpriteEngine& engine = host.SpriteEngine();
   for (int32_t i = 0; i < k.FlameCount; ++i) {
     Flames[size_t(i)] = TMyImageSprite::CreateAt(engine, 2, "EngineFireR", Trunc(X + k.Flames[i].DX),
                                                  Trunc(Y + k.Flames[i].DY), z);
@@ -244,11 +246,11 @@ TMonster::TMonster(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, 
     flash->Visible = false;
     Flashes[size_t(i)] = flash;
   }
-  if (Kind == 2 || Kind == 4) DriftTimer = 1000;
-  if (Kind == 3 || Kind == 5) Phase = 0;
+  if (Kind == ckRocketBoat || Kind == ckInterceptor) DriftTimer = 1000;
+  if (Kind == ckCarrier || Kind == ckBattleship) Phase = 0;
 
   HitPoints = k.HitPoints;
-  Ammo = DrawValue(form, k.Ammo);
+  Ammo = DrawValue(host, k.Ammo);
   PixelExact = false;
   MaxHitPoints = HitPoints;
   RailHitBy = 0;
@@ -257,9 +259,9 @@ TMonster::TMonster(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, 
 
 void TMonster::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
-  TMForm& form = Form_;
-  const TCraftKind& k = kCraftKinds[Kind];
-  const double speed = form.SpeedFactor();
+  IGameHost& host = Host_;
+  const TCraftKindRow& k = kCraftKinds[Kind];
+  const double speed = host.SpeedFactor();
   X += SpeedX * speed;
   Y += SpeedY * speed;
 
@@ -279,16 +281,16 @@ void TMonster::Step(int32_t moveCount) {
     if (k.FlashFollowsZ) f->ChangeZ(Z());
   }
 
-  k.Move(*this, form);
+  k.Move(*this, host);
 
-  if (FireCooldown > 0) FireCooldown -= form.FrameStepMs();
+  if (FireCooldown > 0) FireCooldown -= host.FrameStepMs();
   // The dice are rolled only when everything else allows a shot.
-  if (!Dying && X < 800 && Ammo > 0 && FireCooldown <= 0 && form.Random(100) == 1) {
+  if (!Dying && X < 800 && Ammo > 0 && FireCooldown <= 0 && host.Random(100) == 1) {
     Ammo -= 1;
     Fire();
   }
 }
 
-void TMonster::Fire() { kCraftKinds[Kind].Attack(*this, Form_); }
+void TMonster::Fire() { kCraftKinds[Kind].Attack(*this, Host_); }
 
 }  // namespace selvira

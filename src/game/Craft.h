@@ -15,12 +15,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 class TMonster : public TMyImageSprite {
  public:
-  // Every kind but 4 ignores `y` and draws its own start height; all take `x`.
-  TMonster(TMForm& form, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
+  // Every kind but the interceptor ignores `y` and draws its own start height; all take `x`.
+  TMonster(IGameHost& host, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
 
   // Movement, part placement and firing, once per frame.
   void Step(int32_t moveCount) override;
@@ -30,7 +30,7 @@ class TMonster : public TMyImageSprite {
   int32_t Slot = 0;          // Monsters slot 1..10
   int32_t MaxHitPoints = 0;  // hit points at creation; a kill scores 5 x this
   int32_t HitPoints = 0;
-  uint8_t Kind = 0;          // 0 fighter, 1 saucer, 2 rocket boat, 3 carrier, 4 interceptor, 5 battleship
+  uint8_t Kind = 0;          // a TCraftKind (CraftKinds.h)
   std::array<TMyImageSprite*, 5> Flames{};   // engine flames; unused entries nullptr
   int32_t Phase = 0;         // carrier and battleship: 0 approaching, then 1, 2, 3
   int32_t PhaseTimer = 0;    // carrier: ms left parked
@@ -45,10 +45,10 @@ class TMonster : public TMyImageSprite {
   int32_t Ammo = 0;          // volleys or launches left
   bool Dying = false;        // its death explosion is running
 
-  TMForm& Form() const { return Form_; }
+  IGameHost& Host() const { return Host_; }
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 // The saucer's height on its sine path at horizontal position x.

@@ -1,9 +1,10 @@
 #include "game/Damage.h"
 
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/GameState.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -12,7 +13,7 @@ void DamageMonster(TMonster& craft, int32_t amount) {
   craft.HitPoints -= amount;
   if (craft.HitPoints > 0) return;
   if (!craft.Dying) {
-    TGameState& game = FormOf(craft).Game;
+    TGameState& game = HostOf(craft).GameState();
     game.Score += 5 * craft.MaxHitPoints;
     game.KillsLeft -= 1;
   }
@@ -21,7 +22,7 @@ void DamageMonster(TMonster& craft, int32_t amount) {
 
 void ExplodeMonster(TMonster& craft) {
   if (craft.Dying) return;
-  FormOf(craft).PlaySound(craft.Kind == 5 ? "Explosion1" : "Explosion2");
+  HostOf(craft).PlaySound(craft.Kind == ckBattleship ? "Explosion1" : "Explosion2");
   craft.PlayOnce("Explosion", 20);
   // A kind creates only the parts it uses; the others stay nullptr.
   for (TMyImageSprite* part : craft.Flames)
@@ -34,13 +35,13 @@ void ExplodeMonster(TMonster& craft) {
 void DamageTurret(TGroundGun& turret, int32_t amount) {
   turret.HitPoints -= amount;
   if (turret.HitPoints > 0) return;
-  if (!turret.Destroyed) FormOf(turret).Game.Score += 5 * turret.MaxHitPoints;
+  if (!turret.Destroyed) HostOf(turret).GameState().Score += 5 * turret.MaxHitPoints;
   ExplodeTurret(turret);
 }
 
 void ExplodeTurret(TGroundGun& turret) {
   if (turret.Destroyed) return;
-  FormOf(turret).PlaySound("Explosion2");
+  HostOf(turret).PlaySound("Explosion2");
   turret.PlayOnce("Explosion", 20);
   turret.Destroyed = true;
 }

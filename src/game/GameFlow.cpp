@@ -1,24 +1,33 @@
 #include "game/GameFlow.h"
 
 #include "framework/GameSprite.h"
+#include "framework/Layers.h"
 #include "framework/ScrollBackground.h"
 #include "game/Bullets.h"
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/Damage.h"
+#include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Hud.h"
 #include "game/Pickups.h"
+#include "game/ShotKinds.h"
+#include "game/Slots.h"
 #include "game/Player.h"
 #include "game/Spawner.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
 
 namespace selvira {
 
 namespace {
 
-constexpr int32_t kKindToSlot[10] = {1, 2, 3, 4, 5, 9, 10, 6, 7, 8};
-constexpr uint8_t kSlotToKind[11] = {0, 0, 1, 2, 3, 4, 7, 8, 9, 5, 6};
+// By pick-up kind, and by slot (slot 0 is no slot).
+constexpr int32_t kKindToSlot[pkTwinRocket + 1] = {slLaser,  slPlasma,     slRocket,    slRail,
+                                                   slShield, slMegaBomb,   slLife,      slTwinLaser,
+                                                   slTriplePlasma, slTwinRocket};
+constexpr uint8_t kSlotToKind[slLast + 1] = {pkLaser,      pkLaser,       pkPlasma,     pkRocket,
+                                             pkRail,       pkShield,      pkTwinLaser,  pkTriplePlasma,
+                                             pkTwinRocket, pkMegaBomb,    pkLife};
 
 // An object leaves the field when its box crosses one of these limits.
 bool OffField(const TSprite& s) {
@@ -28,9 +37,9 @@ bool OffField(const TSprite& s) {
 // Takes out, through the registry's own remove operation, every object for which `gone` holds,
 // in slot order.
 template <class T, int32_t N, class Gone>
-void RemoveWhere(TMForm& form, const TRegistry<T, N>& reg, void (*remove)(TMForm&, int32_t), Gone gone) {
+void RemoveWhere(IGameHost& host, const TRegistry<T, N>& reg, void (*remove)(IGameHost&, int32_t), Gone gone) {
   for (int32_t s = 1; s <= N; ++s)
-    if (T* object = reg.At(s); object && gone(*object)) remove(form, s);
+    if (T* object = reg.At(s); object && gone(*object)) remove(host, s);
 }
 
 constexpr auto kEvery = [](const TSprite&) { return true; };
@@ -45,230 +54,224 @@ bool CountDownMs(int32_t& value, int32_t step) {
   return true;
 }
 
-int32_t PickupKindToSlot(uint8_t kind) { return kind < 10 ? kKindToSlot[kind] : 0; }
-uint8_t PickupSlotToKind(int32_t slot) { return slot >= 1 && slot <= 10 ? kSlotToKind[slot] : 0; }
+int32_t PickupKindToSlot(uint8_t kind) { return kind <= pkTwinRocket ? kKindToSlot[kind] : slNone; }
+uint8_t PickupSlotToKind(int32_t slot) { return slot >= slLaser && slot <= slLast ? kSlotToKind[slot] : uint8_t{pkLaser}; }
 
-TMyImageSprite* CreateGameSprite(TMForm& form, const char* picture, int32_t x, int32_t y, int32_t z) {
-  return TMyImageSprite::CreateAt(form.MDXSpriteEngine.Engine(), 2, picture, x, y, z);
+TMyImageSprite* CreateGameSprite(IGameHost& host, const char* picture, int32_t x, int32_t y, int32_t z) {
+  return TMyImageSprite::CreateAt(host.SpriteEngine(), 2, picture, x, y, z);
 }
 
-double GroundSpeedX(const TMForm& form) {
-  const TScrollBackground* ground = form.Game.HillLayers[0];
+double GroundSpeedX(const IGameHost& host) {
+  const TScrollBackground* ground = host.GameState().HillLayers[0];
   return ground ? ground->SpeedX : 0;
 }
 
-TMForm& FormOf(const TSprite& sprite) { return static_cast<TMForm&>(*sprite.Engine()->Host); }
+IGameHost& HostOf(const TSprite& sprite) { return static_cast<IGameHost&>(*sprite.Engine()->Host); }
 
 // --- hill layers ---
 
-void CreateHills(TMForm& form) {
-  if (form.MenuBackground) {
-    form.MenuBackground->SetPictureFrom("SkyTile", 2);
-    form.MenuBackground->SpeedX = -1;
+void CreateHills(IGameHost& host) {
+  if (TScrollBackground* sky = host.Sky()) {
+    sky->SetPictureFrom("SkyTile", 2);
+    sky->SpeedX = -1;
   }
   for (int i = 0; i < 3; ++i) {
     const THillLayerDesc& h = kHillLayers[i];
-    auto* layer = new TScrollBackground(form.MDXSpriteEngine.Engine(), 2, h.Picture, 2, 1);
+    auto* layer = new TScrollBackground(host.SpriteEngine(), 2, h.Picture, 2, 1);
     layer->X = 0;
     layer->Y = h.Y;
     layer->ChangeZ(h.Z);
     layer->SpeedX = h.SpeedX;
-    form.Game.HillLayers[i] = layer;
+    host.GameState().HillLayers[i] = layer;
   }
 }
 
-void RemoveHills(TMForm& form) {
-  for (TScrollBackground*& layer : form.Game.HillLayers) KillAndForget(layer);
+void RemoveHills(IGameHost& host) {
+  for (TScrollBackground*& layer : host.GameState().HillLayers) KillAndForget(layer);
 }
 
 // --- registries ---
 
-void AddBullet(TMForm& form, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
+void AddBullet(IGameHost& host, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
                uint8_t kind, uint8_t side, int32_t ownerRef) {
-  auto& reg = form.Game.Bullets;
+  auto& reg = host.GameState().Bullets;
   const int32_t slot = reg.FirstFree();
   if (slot == 0) return;
   // An enemy rail beam remembers which craft (and which generation of its
   // slot) fired it.
-  const TSlotRef owner = form.Game.Monsters.RefTo(ownerRef);
-  reg.Store(slot, new TBullet(form, slot, x, y, z, speed, angle, kind, side, ownerRef, owner));
+  const TSlotRef owner = host.GameState().Monsters.RefTo(ownerRef);
+  reg.Store(slot, new TBullet(host, slot, x, y, z, speed, angle, kind, side, ownerRef, owner));
 }
 
-void RemoveBullet(TMForm& form, int32_t slot) {
-  TGameState& game = form.Game;
+void RemoveBullet(IGameHost& host, int32_t slot) {
+  TGameState& game = host.GameState();
   TBullet* bullet = game.Bullets.At(slot);
   if (!bullet) return;  // a free slot is never released twice
   game.Bullets.Release(slot);
-  if (bullet->Kind == 2) {
+  if (bullet->Kind == skRail) {
     for (int32_t s = 1; s <= game.Monsters.Size; ++s)
       if (TMonster* craft = game.Monsters.At(s); craft && craft->RailHitBy == slot) craft->RailHitBy = 0;
   }
-  if (bullet->Kind == 3 && bullet->Flame) bullet->Flame->Kill();
+  if (bullet->Kind == skRocket && bullet->Flame) bullet->Flame->Kill();
   bullet->Kill();
 }
 
-void RemoveAllBullets(TMForm& form) { RemoveWhere(form, form.Game.Bullets, RemoveBullet, kEvery); }
+void RemoveAllBullets(IGameHost& host) { RemoveWhere(host, host.GameState().Bullets, RemoveBullet, kEvery); }
 
-void RemovePlayerBeams(TMForm& form) {
-  for (int32_t s = 1; s <= form.Game.Bullets.Size; ++s)
-    if (TBullet* b = form.Game.Bullets.At(s); b && b->Kind == 2 && b->Side == 0) RemoveBullet(form, b->Slot);
+void RemovePlayerBeams(IGameHost& host) {
+  for (int32_t s = 1; s <= host.GameState().Bullets.Size; ++s)
+    if (TBullet* b = host.GameState().Bullets.At(s); b && b->Kind == skRail && b->Side == sdPlayer) RemoveBullet(host, b->Slot);
 }
 
-void AddTurret(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind) {
-  auto& reg = form.Game.Turrets;
+void AddTurret(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind) {
+  auto& reg = host.GameState().Turrets;
   const int32_t slot = reg.FirstFree();
   if (slot == 0) return;
-  reg.Store(slot, new TGroundGun(form, kind, slot, x, y, z));
-  form.Game.TurretTimer = 0;
+  reg.Store(slot, new TGroundGun(host, kind, slot, x, y, z));
+  host.GameState().TurretTimer = 0;
 }
 
-void RemoveTurret(TMForm& form, int32_t slot) {
-  TGroundGun* turret = form.Game.Turrets.At(slot);
+void RemoveTurret(IGameHost& host, int32_t slot) {
+  TGroundGun* turret = host.GameState().Turrets.At(slot);
   if (!turret) return;
-  form.Game.Turrets.Release(slot);
-  if (turret->Kind == 0 && turret->GunFlash) turret->GunFlash->Kill();
+  host.GameState().Turrets.Release(slot);
+  if (turret->Kind == tkGun && turret->GunFlash) turret->GunFlash->Kill();
   turret->Kill();
 }
 
-void RemoveAllTurrets(TMForm& form) { RemoveWhere(form, form.Game.Turrets, RemoveTurret, kEvery); }
+void RemoveAllTurrets(IGameHost& host) { RemoveWhere(host, host.GameState().Turrets, RemoveTurret, kEvery); }
 
-void AddMonster(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind) {
-  auto& reg = form.Game.Monsters;
+void AddMonster(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind) {
+  auto& reg = host.GameState().Monsters;
   const int32_t slot = reg.FirstFree();
   if (slot == 0) return;
-  if (kind == 3) form.Game.CarrierPresent = true;
-  if (kind == 5) form.Game.Kind5Present = true;
-  reg.Store(slot, new TMonster(form, slot, x, y, z, kind));
-  form.Game.MonsterTimer = 0;
+  if (kind == ckCarrier) host.GameState().CarrierPresent = true;
+  if (kind == ckBattleship) host.GameState().Kind5Present = true;
+  reg.Store(slot, new TMonster(host, slot, x, y, z, kind));
+  host.GameState().MonsterTimer = 0;
 }
 
-void RemoveMonster(TMForm& form, int32_t slot) {
-  TMonster* craft = form.Game.Monsters.At(slot);
+void RemoveMonster(IGameHost& host, int32_t slot) {
+  TMonster* craft = host.GameState().Monsters.At(slot);
   if (!craft) return;
-  form.Game.Monsters.Release(slot);
+  host.GameState().Monsters.Release(slot);
   // A kind creates only the parts it uses; the others are nullptr.
   for (TMyImageSprite* part : craft->Flames)
     if (part) part->Kill();
   for (TMyImageSprite* part : craft->Flashes)
     if (part) part->Kill();
-  if (craft->Kind == 3) form.Game.CarrierPresent = false;
-  if (craft->Kind == 5) form.Game.Kind5Present = false;
+  if (craft->Kind == ckCarrier) host.GameState().CarrierPresent = false;
+  if (craft->Kind == ckBattleship) host.GameState().Kind5Present = false;
   craft->Kill();
 }
 
-void RemoveAllMonsters(TMForm& form) { RemoveWhere(form, form.Game.Monsters, RemoveMonster, kEvery); }
+void RemoveAllMonsters(IGameHost& host) { RemoveWhere(host, host.GameState().Monsters, RemoveMonster, kEvery); }
 
-void AddPickup(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind) {
-  auto& reg = form.Game.Pickups;
+void AddPickup(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind) {
+  auto& reg = host.GameState().Pickups;
   const int32_t slot = reg.FirstFree();
   if (slot == 0) return;
-  reg.Store(slot, new TBonus(form, x, y, z, slot, kind));
-  form.Game.PickupTimer = 0;
+  reg.Store(slot, new TBonus(host, x, y, z, slot, kind));
+  host.GameState().PickupTimer = 0;
 }
 
-void RemovePickup(TMForm& form, int32_t slot) {
-  TBonus* bonus = form.Game.Pickups.At(slot);
+void RemovePickup(IGameHost& host, int32_t slot) {
+  TBonus* bonus = host.GameState().Pickups.At(slot);
   if (!bonus) return;
-  form.Game.Pickups.Release(slot);
+  host.GameState().Pickups.Release(slot);
   bonus->Kill();
 }
 
-void RemoveAllPickups(TMForm& form) { RemoveWhere(form, form.Game.Pickups, RemovePickup, kEvery); }
+void RemoveAllPickups(IGameHost& host) { RemoveWhere(host, host.GameState().Pickups, RemovePickup, kEvery); }
 
-void SweepRegistries(TMForm& form) {
-  TGameState& game = form.Game;
-  RemoveWhere(form, game.Bullets, RemoveBullet, kLeftOrHidden);
-  RemoveWhere(form, game.Turrets, RemoveTurret, kLeftOrHidden);
-  RemoveWhere(form, game.Monsters, RemoveMonster, kLeftOrHidden);
-  RemoveWhere(form, game.Pickups, RemovePickup, [](const TBonus& p) { return OffField(p) || p.PickedUp; });
+void SweepRegistries(IGameHost& host) {
+  TGameState& game = host.GameState();
+  RemoveWhere(host, game.Bullets, RemoveBullet, kLeftOrHidden);
+  RemoveWhere(host, game.Turrets, RemoveTurret, kLeftOrHidden);
+  RemoveWhere(host, game.Monsters, RemoveMonster, kLeftOrHidden);
+  RemoveWhere(host, game.Pickups, RemovePickup, [](const TBonus& p) { return OffField(p) || p.PickedUp; });
 }
 
-void ClearLevel(TMForm& form) {
-  TGameState& game = form.Game;
+void ClearLevel(IGameHost& host) {
+  TGameState& game = host.GameState();
   game.Clearing = true;
-  RemoveAllPickups(form);
-  RemoveAllBullets(form);
+  RemoveAllPickups(host);
+  RemoveAllBullets(host);
   for (int32_t s = 1; s <= game.Monsters.Size; ++s)
     if (TMonster* m = game.Monsters.At(s)) ExplodeMonster(*m);
   for (int32_t s = 1; s <= game.Turrets.Size; ++s)
     if (TGroundGun* t = game.Turrets.At(s)) ExplodeTurret(*t);
 }
 
-// --- the form's game operations ---
+// --- one game: start, frame, leave ---
 
-void TMForm::StartGame() {
-  TGameState& game = Game;
-  Screen.CurrentScreen = TScreen::Game;
-  PlayScreenMusic();
-  HideMouseCursor();
-  Game.MouseRelX = Game.MouseRelY = 0;
-  Screen.FirstButton = 1;
-  Screen.LastButton = 0;
-  Screen.SelectedButton = 0;
-  CreateHills(*this);
+void BuildGame(IGameHost& host) {
+  TGameState& game = host.GameState();
+  game.MouseRelX = game.MouseRelY = 0;
+  CreateHills(host);
 
-  game.Player = new TPlayer(*this);
+  game.Player = new TPlayer(host);
   TPlayer& player = *game.Player;
   const auto px = [&](double dx) { return int32_t(player.X + dx); };
   const auto py = [&](double dy) { return int32_t(player.Y + dy); };
-  game.EngineFlame1 = CreateGameSprite(*this, "EngineFire", px(-19), py(-25), 10);
+  game.EngineFlame1 = CreateGameSprite(host, "EngineFire", px(-19), py(-25), zShip);
   game.EngineFlame1->AnimPercent = 30;
-  game.EngineFlame2 = CreateGameSprite(*this, "EngineFire", px(-19), py(-14), 10);
+  game.EngineFlame2 = CreateGameSprite(host, "EngineFire", px(-19), py(-14), zShip);
   game.EngineFlame2->AnimPercent = 30;
-  game.MuzzleFlash = CreateGameSprite(*this, "LaserFire", px(75), py(-10), 11);
+  game.MuzzleFlash = CreateGameSprite(host, "LaserFire", px(75), py(-10), zShipFlash);
   game.MuzzleFlash->AnimPercent = 30;
   game.MuzzleFlash->HideAtAnimEnd = true;
   game.MuzzleFlash->Visible = false;
-  game.ShieldSprite = CreateGameSprite(*this, "PlayerShield", px(90), py(-6), 11);
+  game.ShieldSprite = CreateGameSprite(host, "PlayerShield", px(90), py(-6), zShipFlash);
   game.ShieldSprite->Visible = false;
 
   player.Respawn();
 
-  game.PanelsSprite = CreateGameSprite(*this, "Panels", 0, 0, 9);
-  for (int i = 1; i <= 3; ++i) game.LifeIcons[i] = CreateGameSprite(*this, "PanelLife", 336 + 37 * (i - 1), 41, 10);
-  game.WeaponIcon = TMyImageSprite::CreateCentred(MDXSpriteEngine.Engine(), 2, "Null", 567, 39, 10);
-  DrawHud(*this);
-  StartLevel(*this, 1);
+  game.PanelsSprite = CreateGameSprite(host, "Panels", 0, 0, zPlayerShots);
+  for (int i = 1; i <= 3; ++i)
+    game.LifeIcons[i] = CreateGameSprite(host, "PanelLife", 336 + 37 * (i - 1), 41, zShip);
+  game.WeaponIcon = TMyImageSprite::CreateCentred(host.SpriteEngine(), 2, "Null", 567, 39, zShip);
+  DrawHud(host);
+  StartLevel(host, 1);
 }
 
-void TMForm::GameFrame(int32_t lagCount) {
-  TGameState& game = Game;
-  MDXSpriteEngine.Move(lagCount);
+void RunGameFrame(IGameHost& host, int32_t lagCount) {
+  TGameState& game = host.GameState();
+  host.SpriteEngine().Move(lagCount);
   TPlayer* player = game.Player;
   if (!player) return;
 
-  player->FireHeld = FireInputHeld();
-  if (player->State == 0 || player->State == 1) {
-    const TDXInputStates& held = MDXInput.InputStates;
-    player->MoveUp = held[isUp];
-    player->MoveDown = held[isDown];
-    player->MoveLeft = held[isLeft];
-    player->MoveRight = held[isRight];
+  const TGameInput input = host.Input();
+  player->FireHeld = input.Fire;
+  if (player->State == ssAppearing || player->State == ssActive) {
+    player->MoveUp = input.Up;
+    player->MoveDown = input.Down;
+    player->MoveLeft = input.Left;
+    player->MoveRight = input.Right;
   }
 
   if (game.KillsLeft <= 0 && !player->Warping) {
-    ClearLevel(*this);
+    ClearLevel(host);
     player->WarpOut();
   }
   if (player->Warping && player->Alpha <= 0) {
     player->Respawn();
-    StartLevel(*this, game.Level + 1);
+    StartLevel(host, game.Level + 1);
   }
 
-  SpawnTurrets(*this);
-  SpawnMonsters(*this);
-  SpawnPickups(*this);
-  DrawHud(*this);
-  SweepRegistries(*this);
+  SpawnTurrets(host);
+  SpawnMonsters(host);
+  SpawnPickups(host);
+  DrawHud(host);
+  SweepRegistries(host);
 
-  if (Screen.EscPressed) ShowDialog(2);
-  if (Screen.PausePressed) ShowDialog(5);
+  if (input.LeavePressed) host.LeaveRequested();
+  if (input.PausePressed) host.PauseRequested();
 }
 
-void TMForm::LeaveGame() {
-  TGameState& game = Game;
-  Screen.CurrentScreen = TScreen::None;
-  RemoveHills(*this);
+void TearDownGame(IGameHost& host) {
+  TGameState& game = host.GameState();
+  RemoveHills(host);
   KillAndForget(game.Player);
   KillAndForget(game.EngineFlame1);
   KillAndForget(game.EngineFlame2);
@@ -278,29 +281,11 @@ void TMForm::LeaveGame() {
   game.PanelsSprite = nullptr;
   for (int i = 1; i <= 3; ++i) KillAndForget(game.LifeIcons[i]);
   KillAndForget(game.WeaponIcon);
-  RemoveAllBullets(*this);
-  RemoveAllTurrets(*this);
-  RemoveAllMonsters(*this);
-  RemoveAllPickups(*this);
-  MDXSpriteEngine.PurgeDead();
-}
-
-void TMForm::PollInput() {
-  MDXInput.Poll();
-  // A pad unplugged, or out of reach while the window is in the background,
-  // sends no release: its A stops firing here.
-  if (!MDXInput.Gamepad.Present) Screen.PadFireHeld = false;
-  // Up, Down, Left, Right, then P, Y, N and Esc.
-  static constexpr int kEdgeStates[8] = {isUp,       isDown,     isLeft,     isRight,
-                                         isButton(6), isButton(7), isButton(8), isButton(9)};
-  bool* const edges[8] = {&Screen.UpPressed,    &Screen.DownPressed, &Screen.LeftPressed,
-                          &Screen.RightPressed, &Screen.PausePressed, &Screen.YesPressed,
-                          &Screen.NoPressed,    &Screen.EscPressed};
-  for (int i = 0; i < 8; ++i) {
-    const bool now = MDXInput.InputStates[size_t(kEdgeStates[i])];
-    *edges[i] = now && !Game.PrevInput[i];
-    Game.PrevInput[i] = now;
-  }
+  RemoveAllBullets(host);
+  RemoveAllTurrets(host);
+  RemoveAllMonsters(host);
+  RemoveAllPickups(host);
+  host.SpriteEngine().PurgeDead();
 }
 
 }  // namespace selvira

@@ -1,7 +1,8 @@
 #pragma once
 // The state of one game: score, lives, level, the followers of the ship, the
 // hill layers, the four registries of live objects and the spawning director's
-// state. Owned by the main form as TMForm::Game; it outlives single games (the
+// state. The game's host keeps it (the main form holds it as its Game) and hands it
+// to the game through IGameHost::GameState; it outlives single games (the
 // spawn timers and the steering samples carry over from one game to the next).
 //
 // Registries are fixed tables of slots numbered from 1. A slot holds a
@@ -15,7 +16,7 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 class TSprite;
 class TMyImageSprite;
 class TScrollBackground;
@@ -124,58 +125,54 @@ struct TGameState {
 
   // --- the ship's steering (never reset) ---
   // Relative mouse motion since the ship's last step, in surface pixels. The
-  // form's mouse-move handler adds each event's RelX/RelY; the ship's step
+  // host adds each mouse event's RelX/RelY while it steers; the ship's step
   // consumes and zeroes them.
   int32_t MouseRelX = 0;
   int32_t MouseRelY = 0;
   int32_t TiltCountdown = 0;  // frames until the next tilt sample
   int32_t TiltSampleY = 0;    // the ship's truncated Y at the last sample
-
-  // --- PollInput: state of each edge-flagged input at the previous poll ---
-  // Order: Up, Down, Left, Right, Pause (P), Yes (Y), No (N), Esc.
-  std::array<bool, 8> PrevInput{};
 };
 
 // --- registry operations (GameFlow.cpp) ---
 // An add finds the first free slot and creates the object there; with every
 // slot used it does nothing at all. Removal clears the slot first, then kills
 // the object (and its part sprites).
-// Bullet kinds: 0 laser, 1 plasma, 2 rail, 3 rocket. Side: 0 player, 1 enemy.
+// Bullet kind: a TShotKind; side: a TSide (ShotKinds.h). Craft kind: a
+// TCraftKind, turret kind: a TTurretKind (CraftKinds.h). Pick-up kind: a
+// TPickupKind (Slots.h).
 // Angle in 1/256 turn, 0 = right. OwnerRef: the Monsters slot of the craft
 // that fired an enemy rail beam, otherwise 0.
-void AddBullet(TMForm& form, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
+void AddBullet(IGameHost& host, int32_t x, int32_t y, int32_t z, int32_t speed, int32_t angle,
                uint8_t kind, uint8_t side, int32_t ownerRef);
-void RemoveBullet(TMForm& form, int32_t slot);
-void RemoveAllBullets(TMForm& form);
-void RemovePlayerBeams(TMForm& form);
+void RemoveBullet(IGameHost& host, int32_t slot);
+void RemoveAllBullets(IGameHost& host);
+void RemovePlayerBeams(IGameHost& host);
 
-void AddTurret(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind);
-void RemoveTurret(TMForm& form, int32_t slot);
-void RemoveAllTurrets(TMForm& form);
+void AddTurret(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind);
+void RemoveTurret(IGameHost& host, int32_t slot);
+void RemoveAllTurrets(IGameHost& host);
 
-void AddMonster(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind);
-void RemoveMonster(TMForm& form, int32_t slot);
-void RemoveAllMonsters(TMForm& form);
+void AddMonster(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind);
+void RemoveMonster(IGameHost& host, int32_t slot);
+void RemoveAllMonsters(IGameHost& host);
 
-void AddPickup(TMForm& form, int32_t x, int32_t y, int32_t z, uint8_t kind);
-void RemovePickup(TMForm& form, int32_t slot);
-void RemoveAllPickups(TMForm& form);
+void AddPickup(IGameHost& host, int32_t x, int32_t y, int32_t z, uint8_t kind);
+void RemovePickup(IGameHost& host, int32_t slot);
+void RemoveAllPickups(IGameHost& host);
 
-void SweepRegistries(TMForm& form);
-void ClearLevel(TMForm& form);
+void SweepRegistries(IGameHost& host);
+void ClearLevel(IGameHost& host);
 
-// The form that owns a sprite's engine (every game sprite lives under it).
-TMForm& FormOf(const TSprite& sprite);
 
 // What the registry code expects of the classes in Craft.h, Turrets.h and
 // Pickups.h (besides deriving from TMyImageSprite):
-//   TMonster(TMForm&, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
+//   TMonster(IGameHost&, int32_t slot, int32_t x, int32_t y, int32_t z, uint8_t kind);
 //     fields Slot, MaxHitPoints, HitPoints, Kind, Flames (5 x TMyImageSprite*,
 //     unused ones nullptr), Flashes (2 x TMyImageSprite*, unused nullptr),
 //     RailHitBy (int32 Bullets slot), Dying.
-//   TGroundGun(TMForm&, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
+//   TGroundGun(IGameHost&, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
 //     fields Kind, Destroyed, Slot, GunFlash (nullptr for kind 1), MaxHitPoints, HitPoints.
-//   TBonus(TMForm&, int32_t x, int32_t y, int32_t z, int32_t slot, uint8_t kind);
+//   TBonus(IGameHost&, int32_t x, int32_t y, int32_t z, int32_t slot, uint8_t kind);
 //     fields Slot, PickedUp, Kind; Push().
 
 }  // namespace selvira

@@ -9,12 +9,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 // Icon pictures by slot number 0..8 (0: none).
 extern const char* const kPickupIconNames[9];
 
-void DrawHud(TMForm& form);
+void DrawHud(IGameHost& host);
 
 // Slot whose icon the HUD shows: the last active of 2..4, 6..8; else the
 // shield (5) when it is on; else 0. The default laser (1) is never shown.

@@ -2,7 +2,8 @@
 #include "game/Pickups.h"
 
 #include "game/GameFlow.h"
-#include "shell/MForm.h"
+#include "game/Slots.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -11,9 +12,9 @@ const char* const kPickupPictures[10] = {
     "BonusMegaBomb",   "BonusLife",      "BonusLaserGun_2x", "BonusPlasmaGun_3x", "BonusRocketGun_2x",
 };
 
-TBonus::TBonus(TMForm& form, int32_t x, int32_t y, int32_t z, int32_t slot, uint8_t kind)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
-  Kind = kind < 10 ? kind : 0;
+TBonus::TBonus(IGameHost& host, int32_t x, int32_t y, int32_t z, int32_t slot, uint8_t kind)
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
+  Kind = kind <= pkTwinRocket ? kind : uint8_t{pkLaser};
   Slot = slot;
   PickedUp = false;
   PushSpeed = 0;
@@ -25,9 +26,9 @@ TBonus::TBonus(TMForm& form, int32_t x, int32_t y, int32_t z, int32_t slot, uint
 
 void TBonus::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
-  X += (GroundSpeedX(Form_) + PushSpeed) * Form_.SpeedFactor();  // Y never changes
+  X += (GroundSpeedX(Host_) + PushSpeed) * Host_.SpeedFactor();  // Y never changes
   if (PushSpeed > 0) {
-    PushTime -= Form_.FrameStepMs();
+    PushTime -= Host_.FrameStepMs();
     if (PushTime <= 0) PushSpeed = 0;
   }
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/PictureList.h"
+#include "framework/Layers.h"
 #include "game/Craft.h"
+#include "game/CraftKinds.h"
 #include "game/Damage.h"
 #include "game/GameFlow.h"
+#include "game/GameHost.h"
 #include "game/GameState.h"
 #include "game/Pickups.h"
 #include "game/Turrets.h"
-#include "shell/MForm.h"
 
 namespace selvira {
 
@@ -18,18 +21,18 @@ namespace {
 constexpr int32_t kMouseClamp = 20;
 }  // namespace
 
-TPlayer::TPlayer(TMForm& form) : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
+TPlayer::TPlayer(IGameHost& host) : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
   SetPicture("Player");
   X = 30;
   Y = 221;
-  ChangeZ(10);
+  ChangeZ(zShip);
   PixelExact = false;
   AnimFrame = 0;
   AnimLength = ImageItem ? ImageItem->PatternTotal() : 0;
   AnimRate = 0;
   MoveLeft = MoveRight = MoveUp = MoveDown = false;
-  form.Game.Lives = 3;
-  form.Game.Score = 0;
+  host.GameState().Lives = 3;
+  host.GameState().Score = 0;
 }
 
 void TPlayer::Render() { TMyImageSprite::Render(); }
@@ -37,7 +40,7 @@ void TPlayer::Render() { TMyImageSprite::Render(); }
 void TPlayer::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   Collide();
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
 
   // Mouse steering, in every state: the motion since the last step, clamped,
   // not scaled by the speed factor.
@@ -48,8 +51,8 @@ void TPlayer::Step(int32_t moveCount) {
   X += dx / 1.5;
   Y += dy / 1.8;
 
-  if (State == 0 || State == 1) {
-    const double speedFactor = Form_.SpeedFactor();
+  if (State == ssAppearing || State == ssActive) {
+    const double speedFactor = Host_.SpeedFactor();
     if (MoveLeft) X -= 8 * speedFactor;
     if (MoveRight) X += 8 * speedFactor;
     if (MoveUp) Y -= 6 * speedFactor;
@@ -83,20 +86,20 @@ void TPlayer::Step(int32_t moveCount) {
     if (game.EngineFlame1) game.EngineFlame1->Alpha -= 2;
     if (game.EngineFlame2) game.EngineFlame2->Alpha -= 2;
   }
-  if (State == 0) {
+  if (State == ssAppearing) {
     Alpha += 5;
     if (game.EngineFlame1) game.EngineFlame1->Alpha += 5;
     if (game.EngineFlame2) game.EngineFlame2->Alpha += 5;
     if (Alpha >= 255) BecomeActive();
   }
-  if (State == 2 && !CountDownMs(DeathTimer, Form_.FrameStepMs())) Respawn();
+  if (State == ssDestroyed && !CountDownMs(DeathTimer, Host_.FrameStepMs())) Respawn();
 
   UpdateWeapons();
-  if (!CountDownMs(FireCooldown, Form_.FrameStepMs())) FireCooldown = 0;
+  if (!CountDownMs(FireCooldown, Host_.FrameStepMs())) FireCooldown = 0;
 }
 
 void TPlayer::PlaceFollowers() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   auto place = [](TMyImageSprite* s, double x, double y) {
     if (!s) return;
     s->X = x;
@@ -109,25 +112,25 @@ void TPlayer::PlaceFollowers() {
 }
 
 void TPlayer::Collided(TSprite& other, bool& /*done*/) {
-  if (auto* turret = dynamic_cast<TGroundGun*>(&other); turret && !turret->Destroyed && State == 1) {
+  if (auto* turret = dynamic_cast<TGroundGun*>(&other); turret && !turret->Destroyed && State == ssActive) {
     Destroy();
     ExplodeTurret(*turret);
   }
-  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && !craft->Dying && State == 1) {
+  if (auto* craft = dynamic_cast<TMonster*>(&other); craft && !craft->Dying && State == ssActive) {
     // The small interceptor only scratches the ship (and not at all through
     // the shield); any other craft destroys it, shield or not.
-    if (craft->Kind == 4) {
-      if (!SlotActive[5]) Damage(1);
+    if (craft->Kind == ckInterceptor) {
+      if (!SlotActive[slShield]) Damage(1);
     } else {
       Destroy();
     }
     ExplodeMonster(*craft);
   }
-  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != 2) {
-    Form_.PlaySound("Bonus");
-    if (PickupKindToSlot(bonus->Kind) > 8) {
-      if (bonus->Kind == 6) GainLife();
-      if (bonus->Kind == 5) MegaBomb();
+  if (auto* bonus = dynamic_cast<TBonus*>(&other); bonus && State != ssDestroyed) {
+    Host_.PlaySound("Bonus");
+    if (PickupKindToSlot(bonus->Kind) > slLastHeld) {
+      if (bonus->Kind == pkLife) GainLife();
+      if (bonus->Kind == pkMegaBomb) MegaBomb();
     } else {
       ActivatePickup(bonus->Kind);
     }
@@ -136,12 +139,12 @@ void TPlayer::Collided(TSprite& other, bool& /*done*/) {
 }
 
 void TPlayer::Respawn() {
-  TGameState& game = Form_.Game;
-  State = 0;
+  TGameState& game = Host_.GameState();
+  State = ssAppearing;
   Warping = false;
   if (game.Lives == 0) {
-    Form_.PlaySound("GameOver");
-    Form_.ShowDialog(7);
+    Host_.PlaySound("GameOver");
+    Host_.GameOver();
     return;
   }
   for (TMyImageSprite* flame : {game.EngineFlame1, game.EngineFlame2}) {
@@ -165,8 +168,8 @@ void TPlayer::Respawn() {
 }
 
 void TPlayer::BecomeActive() {
-  TGameState& game = Form_.Game;
-  State = 1;
+  TGameState& game = Host_.GameState();
+  State = ssActive;
   if (game.EngineFlame1) game.EngineFlame1->Visible = true;
   if (game.EngineFlame2) game.EngineFlame2->Visible = true;
   SetPicture("Player");
@@ -178,8 +181,8 @@ void TPlayer::BecomeActive() {
 }
 
 void TPlayer::WarpOut() {
-  TGameState& game = Form_.Game;
-  Form_.PlaySound("Reborn");
+  TGameState& game = Host_.GameState();
+  Host_.PlaySound("Reborn");
   Warping = true;
   DropAll();
   for (TMyImageSprite* s : {static_cast<TMyImageSprite*>(this), game.EngineFlame1, game.EngineFlame2}) {
@@ -195,24 +198,24 @@ void TPlayer::Damage(int32_t n) {
 }
 
 void TPlayer::Destroy() {
-  TGameState& game = Form_.Game;
-  State = 2;
-  Form_.PlaySound("Explosion1");
+  TGameState& game = Host_.GameState();
+  State = ssDestroyed;
+  Host_.PlaySound("Explosion1");
   DeathTimer = 1000;
   if (game.Lives > 0) --game.Lives;
   for (TMyImageSprite* s : {game.EngineFlame1, game.EngineFlame2, game.ShieldSprite, game.MuzzleFlash})
     if (s) s->Visible = false;
   PlayOnce("Explosion", 10);
   DropAll();
-  RemovePlayerBeams(Form_);
+  RemovePlayerBeams(Host_);
 }
 
 void TPlayer::GainLife() {
-  if (Form_.Game.Lives < 3) ++Form_.Game.Lives;
+  if (Host_.GameState().Lives < 3) ++Host_.GameState().Lives;
 }
 
 void TPlayer::MegaBomb() {
-  TGameState& game = Form_.Game;
+  TGameState& game = Host_.GameState();
   for (int32_t s = 1; s <= game.Turrets.Size; ++s)
     if (TGroundGun* turret = game.Turrets.At(s)) DamageTurret(*turret, 10);
   for (int32_t s = 1; s <= game.Monsters.Size; ++s)

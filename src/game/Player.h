@@ -7,15 +7,23 @@
 #include <cstdint>
 
 #include "framework/GameSprite.h"
+#include "game/Slots.h"
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
+
+// TPlayer::State.
+enum TShipState : uint8_t {
+  ssAppearing = 0,  // fading in after a (re)spawn; steers and fires, cannot be hit
+  ssActive = 1,     // in play
+  ssDestroyed = 2   // exploding; respawns when its death timer runs out
+};
 
 class TPlayer : public TMyImageSprite {
  public:
   // Puts the ship at (30, 221) and starts a game: Lives 3, Score 0.
-  explicit TPlayer(TMForm& form);
+  explicit TPlayer(IGameHost& host);
 
   void Collided(TSprite& other, bool& done) override;
   void Render() override;
@@ -42,17 +50,17 @@ class TPlayer : public TMyImageSprite {
   void FireWeapon(uint8_t pattern);
 
   bool MoveLeft = false, MoveRight = false, MoveUp = false, MoveDown = false;
-  std::array<bool, 9> SlotActive{};     // index 1..8
-  std::array<int32_t, 9> SlotTime{};    // ms left per slot, index 1..8
+  std::array<bool, slLastHeld + 1> SlotActive{};   // index slLaser..slLastHeld (1..8)
+  std::array<int32_t, slLastHeld + 1> SlotTime{};  // ms left per slot, index 1..8
   int32_t FireCooldown = 0;             // ms until the next volley
-  uint8_t State = 0;                    // 0 appearing, 1 active, 2 destroyed
+  uint8_t State = ssAppearing;          // a TShipState
   int32_t DeathTimer = 0;               // ms until the respawn while destroyed
   int32_t HitPoints = 0;
   bool Warping = false;                 // the level-complete fade-out runs
   bool FireHeld = false;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 }  // namespace selvira

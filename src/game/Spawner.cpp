@@ -3,9 +3,12 @@
 
 #include <algorithm>
 
+#include "framework/Layers.h"
+#include "game/CraftKinds.h"
 #include "game/GameFlow.h"
 #include "game/GameState.h"
-#include "shell/MForm.h"
+#include "game/Slots.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
@@ -39,8 +42,9 @@ struct TMonsterRow {
 };
 
 constexpr TMonsterRow kMonsterRows[5] = {
-    {kMonster0, 0, 500, false}, {kMonster1, 1, 500, true}, {kMonster2, 2, 200, true},
-    {kMonster3, 3, 100, true},  {kMonster5, 5, 100, true},
+    {kMonster0, ckFighter, 500, false},   {kMonster1, ckSaucer, 500, true},
+    {kMonster2, ckRocketBoat, 200, true}, {kMonster3, ckCarrier, 100, true},
+    {kMonster5, ckBattleship, 100, true},
 };
 
 constexpr int32_t kSpawnX = 900;     // right of the screen
@@ -48,8 +52,8 @@ constexpr int32_t kTurretY = 490;    // on the ground
 
 }  // namespace
 
-void StartLevel(TMForm& form, int32_t n) {
-  TGameState& g = form.Game;
+void StartLevel(IGameHost& host, int32_t n) {
+  TGameState& g = host.GameState();
   g.Level = n;
   g.Clearing = false;
   // Levels below 1 do not occur; they get level 1's rules so the spawners'
@@ -60,45 +64,45 @@ void StartLevel(TMForm& form, int32_t n) {
   g.KillsLeft = 10 * n;
   g.SpawnKindCount = int32_t(std::count(g.SpawnAllowed.begin(), g.SpawnAllowed.end(), true));
   g.PickupKindCount = int32_t(std::count(g.PickupAllowed.begin() + 1, g.PickupAllowed.end(), true));
-  form.ShowDialog(6);  // the level banner; play pauses while it is open
+  host.LevelStarted(n);  // the level banner; play waits while it is open
 }
 
-void SpawnTurrets(TMForm& form) {
-  TGameState& g = form.Game;
-  g.TurretTimer += form.FrameStepMs();
+void SpawnTurrets(IGameHost& host) {
+  TGameState& g = host.GameState();
+  g.TurretTimer += host.FrameStepMs();
   if (g.TurretTimer <= 2000 || g.Clearing || g.SpawnKindCount <= 0) return;
   // 500 x 0.5, 500 x 0.3 and 500 x 1.0 truncated; the double 0.3 makes the
   // middle product fall just short of 150.
   const int32_t numerator = g.CarrierPresent ? 250 : g.Kind5Present ? 149 : 500;
   const int32_t q = numerator / g.SpawnKindCount;
   // Both kinds may come in the same frame; the timer is only tested above.
-  if (g.SpawnAllowed[kTurret0] && q > form.Random(10000)) AddTurret(form, kSpawnX, kTurretY, 6, 0);
-  if (g.SpawnAllowed[kTurret1] && q > form.Random(10000)) AddTurret(form, kSpawnX, kTurretY, 6, 1);
+  if (g.SpawnAllowed[kTurret0] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, zCraft, tkGun);
+  if (g.SpawnAllowed[kTurret1] && q > host.Random(10000)) AddTurret(host, kSpawnX, kTurretY, zCraft, tkLauncher);
 }
 
-void SpawnMonsters(TMForm& form) {
-  TGameState& g = form.Game;
-  g.MonsterTimer += form.FrameStepMs();
+void SpawnMonsters(IGameHost& host) {
+  TGameState& g = host.GameState();
+  g.MonsterTimer += host.FrameStepMs();
   if (g.MonsterTimer <= 1000 || g.KillsLeft <= 0 || g.Clearing || g.SpawnKindCount <= 0) return;
   for (const TMonsterRow& row : kMonsterRows) {
     if (!g.SpawnAllowed[row.Entry]) continue;
     // AddMonster raises the presence flags at once, so a carrier or battleship
     // created here blocks the later rows of this frame.
     if (row.AloneOnly && (g.CarrierPresent || g.Kind5Present)) continue;
-    if (row.Numerator / g.SpawnKindCount > form.Random(10000)) AddMonster(form, kSpawnX, 0, 6, row.Kind);
+    if (row.Numerator / g.SpawnKindCount > host.Random(10000)) AddMonster(host, kSpawnX, 0, zCraft, row.Kind);
   }
 }
 
-void SpawnPickups(TMForm& form) {
-  TGameState& g = form.Game;
-  g.PickupTimer += form.FrameStepMs();
+void SpawnPickups(IGameHost& host) {
+  TGameState& g = host.GameState();
+  g.PickupTimer += host.FrameStepMs();
   if (g.PickupTimer <= 1000 || g.Clearing || g.PickupKindCount <= 0) return;
-  for (int32_t slot = 1; slot <= 10; ++slot) {
+  for (int32_t slot = slLaser; slot <= slLast; ++slot) {
     if (!g.PickupAllowed[size_t(slot)]) continue;
-    const int32_t r = form.Random(20000);
+    const int32_t r = host.Random(20000);
     const double v = double(500 / g.PickupKindCount) * g.PickupWeights[size_t(slot)] * 0.8;
     // The height is drawn only for a pick-up that is created.
-    if (v >= r) AddPickup(form, kSpawnX, 100 + form.Random(370), 9, PickupSlotToKind(slot));
+    if (v >= r) AddPickup(host, kSpawnX, 100 + host.Random(370), zPlayerShots, PickupSlotToKind(slot));
   }
 }
 

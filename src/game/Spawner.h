@@ -8,12 +8,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 
 // Sets up level n (n >= 1) and opens its banner window.
-void StartLevel(TMForm& form, int32_t n);
-void SpawnTurrets(TMForm& form);
-void SpawnMonsters(TMForm& form);
-void SpawnPickups(TMForm& form);
+void StartLevel(IGameHost& host, int32_t n);
+void SpawnTurrets(IGameHost& host);
+void SpawnMonsters(IGameHost& host);
+void SpawnPickups(IGameHost& host);
 
 }  // namespace selvira

@@ -5,28 +5,31 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/Layers.h"
 #include "framework/PictureList.h"
+#include "game/CraftKinds.h"
 #include "game/GameFlow.h"
 #include "game/GameState.h"
 #include "game/Player.h"
-#include "shell/MForm.h"
+#include "game/ShotKinds.h"
+#include "game/GameHost.h"
 
 namespace selvira {
 
 namespace {
 
-struct TTurretKind {
+struct TTurretKindRow {
   const char* Base;
   const char* Trunk;
   int32_t PivotX, PivotY;  // the same pixel of the base and of the barrel picture
   const char* Flash;       // muzzle flash picture, nullptr: none
   int32_t ShotSpeed;       // pixels per frame at 85 fps
-  uint8_t ShotKind;        // 1 plasma, 3 rocket
+  uint8_t ShotKind;        // a TShotKind
 };
 
-const TTurretKind kTurretKinds[2] = {
-    {"GroundGunBase", "GroundGunTrunk", 37, 63, "PlasmaFire", 6, 1},
-    {"GroundRocketBase", "GroundRocketTrunk", 30, 78, nullptr, 5, 3},
+const TTurretKindRow kTurretKinds[tkLauncher + 1] = {
+    {"GroundGunBase", "GroundGunTrunk", 37, 63, "PlasmaFire", 6, skPlasma},
+    {"GroundRocketBase", "GroundRocketTrunk", 30, 78, nullptr, 5, skRocket},
 };
 
 constexpr double kTurn = 2.0 * std::numbers::pi;
@@ -45,24 +48,24 @@ int32_t TurretAngleTo(double dx, double dy) {
   return Trunc(std::clamp(a, -64.0, 64.0));
 }
 
-TGroundGun::TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z)
-    : TMyImageSprite(form.MDXSpriteEngine.Engine(), 2), Form_(form) {
-  Kind = kind < 2 ? kind : 0;
+TGroundGun::TGroundGun(IGameHost& host, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z)
+    : TMyImageSprite(host.SpriteEngine(), 2), Host_(host) {
+  Kind = kind <= tkLauncher ? kind : uint8_t{tkGun};
   Slot = slot;
-  const TTurretKind& k = kTurretKinds[Kind];
+  const TTurretKindRow& k = kTurretKinds[Kind];
   SetPicture(k.Base);
   X = x;
   Y = y;
   ChangeZ(z);
-  TrunkImage = &form.MDXImageList2.Lookup(k.Trunk);
+  TrunkImage = &host.ImageList(2).Lookup(k.Trunk);
   PivotX = k.PivotX;
   PivotY = k.PivotY;
   const int32_t tw = TrunkImage->ItemWidth(), th = TrunkImage->ItemHeight();
   PivotFracX = tw > 0 ? double(PivotX) / tw : 0.0;
   PivotFracY = th > 0 ? double(PivotY) / th : 0.0;
   if (k.Flash) {
-    GunFlash = TMyImageSprite::CreateAt(form.MDXSpriteEngine.Engine(), 2, k.Flash, Trunc(X + PivotX),
-                                        Trunc(Y + PivotY), 6);
+    GunFlash = TMyImageSprite::CreateAt(host.SpriteEngine(), 2, k.Flash, Trunc(X + PivotX),
+                                        Trunc(Y + PivotY), zCraft);
     GunFlash->Visible = false;  // never drawn by the engine: Render draws it rotated
     GunFlash->HideAtAnimEnd = true;
     GunFlash->AnimPercent = 30;
@@ -75,7 +78,7 @@ TGroundGun::TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int3
 }
 
 int32_t TGroundGun::AimAngle(int32_t lead) const {
-  const TPlayer* player = Form_.Game.Player;
+  const TPlayer* player = Host_.GameState().Player;
   if (!player) return TrunkAngle;  // no ship to aim at: hold the barrel
   // The turret's top-left corner is the origin, not its pivot.
   const double dx = player->MidX - X + lead;
@@ -87,13 +90,13 @@ void TGroundGun::Step(int32_t moveCount) {
   TMyImageSprite::Step(moveCount);
   // The flash's one-shot animation wrapped in its last step.
   if (FlashOn && GunFlash && GunFlash->StepStartFrame > GunFlash->AnimFrame) FlashOn = false;
-  if (!Destroyed && Form_.Random(100) == 1) Fire();  // uses last frame's angle
-  X += GroundSpeedX(Form_) * Form_.SpeedFactor();
+  if (!Destroyed && Host_.Random(100) == 1) Fire();  // uses last frame's angle
+  X += GroundSpeedX(Host_) * Host_.SpeedFactor();
   TrunkAngle = AimAngle(100);
 }
 
 void TGroundGun::Fire() {
-  const TTurretKind& k = kTurretKinds[Kind];
+  const TTurretKindRow& k = kTurretKinds[Kind];
   const double a = TrunkAngle * kTurn / 256.0;
   const int32_t mx = Trunc(std::sin(a) * kMuzzleDistance + (PivotX + X));
   const int32_t my = Trunc((PivotY + Y) - std::cos(a) * kMuzzleDistance);
@@ -102,7 +105,7 @@ void TGroundGun::Fire() {
     GunFlash->RestartAnim();
   }
   // Barrel angle (0 = up) to bullet angle (0 = right).
-  AddBullet(Form_, mx, my, Z(), k.ShotSpeed, TrunkAngle - 64, k.ShotKind, 1, 0);
+  AddBullet(Host_, mx, my, Z(), k.ShotSpeed, TrunkAngle - 64, k.ShotKind, sdEnemy, 0);
 }
 
 void TGroundGun::Render() {
@@ -112,7 +115,7 @@ void TGroundGun::Render() {
   if (!surface || !TrunkImage) return;
   TrunkImage->DrawRotatedScaled(*surface, Trunc(PivotX + X), Trunc(PivotY + Y), TrunkImage->ItemWidth(),
                                 TrunkImage->ItemHeight(), 0, PivotFracX, PivotFracY, TrunkAngle);
-  if (FlashOn && Kind == 0 && GunFlash && GunFlash->ImageItem) {
+  if (FlashOn && Kind == tkGun && GunFlash && GunFlash->ImageItem) {
     // The centre lies left of the picture, so the flash shows beyond the muzzle.
     const TPictureCollectionItem& item = *GunFlash->ImageItem;
     item.DrawRotatedScaled(*surface, Trunc(X + 38), Trunc(Y + 63), item.ItemWidth(), item.ItemHeight(),

@@ -12,12 +12,12 @@
 
 namespace selvira {
 
-class TMForm;
+class IGameHost;
 class TPictureCollectionItem;
 
 class TGroundGun : public TMyImageSprite {
  public:
-  TGroundGun(TMForm& form, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
+  TGroundGun(IGameHost& host, uint8_t kind, int32_t slot, int32_t x, int32_t y, int32_t z);
 
   void Render() override;
   void Step(int32_t moveCount) override;
@@ -30,11 +30,11 @@ class TGroundGun : public TMyImageSprite {
   // Angle the muzzle flash is drawn at (bullet convention: 0 = right).
   int32_t FlashAngle() const { return (TrunkAngle == 0 ? 1 : TrunkAngle) - 64; }
 
-  uint8_t Kind = 0;          // 0 gun, 1 rocket launcher
+  uint8_t Kind = 0;          // a TTurretKind (CraftKinds.h)
   bool Destroyed = false;    // its death explosion is running
   int32_t Slot = 0;          // Turrets slot 1..5
   int32_t TrunkAngle = 0;    // 256ths of a turn, 0 = up, positive = clockwise; -64..64
-  TMyImageSprite* GunFlash = nullptr;  // gun kind: the flash sprite (drawn by the turret)
+  TMyImageSprite* GunFlash = nullptr;  // the gun: the flash sprite (drawn by the turret)
   TPictureCollectionItem* TrunkImage = nullptr;  // the barrel picture
   int32_t PivotX = 0, PivotY = 0;          // barrel pivot relative to X/Y, pixels
   double PivotFracX = 0, PivotFracY = 0;   // the pivot as a fraction of the barrel picture
@@ -43,7 +43,7 @@ class TGroundGun : public TMyImageSprite {
   int32_t HitPoints = 0;
 
  private:
-  TMForm& Form_;
+  IGameHost& Host_;
 };
 
 // The barrel angle for a target (dx, dy) from the turret's corner: atan-based,

@@ -7,7 +7,7 @@ namespace selvira {
 // One bullet of a volley, relative to the ship's top-left corner.
 struct TShot {
   int32_t DX, DY;
-  uint8_t Kind;  // 0 laser, 1 plasma, 2 rail, 3 rocket
+  uint8_t Kind;  // a TShotKind
   int32_t Angle;
   int32_t Speed;
 };

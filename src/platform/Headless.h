@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Platform.h"
 
 namespace selvira {

@@ -73,11 +73,6 @@ std::array<SDL_Scancode, 2> ScancodesOfVirtualKey(int virtualKey) {
   return {kNone, kNone};
 }
 
-bool VirtualKeyTypes(int key) {
-  return (key >= vk::Digit0 && key <= vk::Digit(9)) || (key >= vk::LetterA && key <= vk::Letter('Z')) ||
-         (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDE);
-}
-
 int VirtualKeyFromName(std::string_view name) {
   // A name with a NUL inside is no name.
   if (name.empty() || name.find('\0') != std::string_view::npos) return 0;

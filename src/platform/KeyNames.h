@@ -12,8 +12,4 @@ namespace selvira {
 // game has no code for that key.
 int VirtualKeyFromName(std::string_view name);
 
-// True for keys that type a character: letters, digits, the keypad's digits
-// and signs, and the signs of the main block.
-bool VirtualKeyTypes(int virtualKey);
-
 }  // namespace selvira

@@ -25,6 +25,13 @@ constexpr int Letter(char upper) { return LetterA + (upper - 'A'); }
 constexpr int Digit(int d) { return Digit0 + d; }
 }  // namespace vk
 
+// True for keys that type a character: letters, digits, the keypad's digits
+// and signs, and the signs of the main block.
+constexpr bool VirtualKeyTypes(int key) {
+  return (key >= vk::Digit0 && key <= vk::Digit(9)) || (key >= vk::LetterA && key <= vk::Letter('Z')) ||
+         (key >= 0x60 && key <= 0x6F) || (key >= 0xBA && key <= 0xDE);
+}
+
 // Modifier and mouse-button state carried with keyboard and mouse events.
 enum TShiftFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Cp1251.h"
 
 namespace selvira {

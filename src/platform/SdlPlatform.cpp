@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Cp1251.h"
 #include "platform/Scaling.h"
 #include "platform/SdlKeys.h"

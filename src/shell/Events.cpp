@@ -2,7 +2,6 @@
 // flags and selections, except typing, which edits the names directly.
 #include <algorithm>
 
-#include "platform/KeyNames.h"
 #include "shell/MForm.h"
 
 namespace selvira {

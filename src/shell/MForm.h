@@ -3,10 +3,13 @@
 // start-up, the per-frame handler, the display-mode switch and the orderly
 // exit, and pumps the platform's events into the form's event handlers.
 //
+// It is the game's host (game/GameHost.h): the game reaches the form only
+// through that interface.
+//
 // The members grouped under a concern below are defined in that concern's
-// own source files (shell/, game/, persist/, music/, online/); this file's
-// MForm.cpp holds start-up, the frame handler, the display switch, the exit
-// and the message loop.
+// own source file in shell/ (FormGame, FormSaves, FormAudio, FormOnline,
+// FormArchives, the screens and the message window); MForm.cpp holds start-up,
+// the frame handler, the display switch, the exit and the message loop.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -19,8 +22,8 @@
 #include "framework/PictureList.h"
 #include "framework/Sprite.h"
 #include "framework/Sound.h"
-#include "framework/SpriteHost.h"
 #include "framework/Timer.h"
+#include "game/GameHost.h"
 #include "game/GameState.h"
 #include "music/Music.h"
 #include "persist/Paths.h"
@@ -35,7 +38,7 @@ namespace selvira {
 
 class TScrollBackground;
 
-class TMForm : public TDXForm, public ISpriteHost {
+class TMForm : public TDXForm, public IGameHost {
  public:
   // The platform must outlive the form. Without a seed, FormCreate seeds the
   // random generator from the clock; with one, the sequence is fixed (tests).
@@ -71,8 +74,8 @@ class TMForm : public TDXForm, public ISpriteHost {
   TScrollBackground* MenuBackground = nullptr;  // the shared sky; owned by the engine root
 
   // --- random numbers ---
-  int32_t Random(int32_t n);  // 0 .. n-1; 0 when n <= 0
-  double RandomFloat();       // [0, 1)
+  int32_t Random(int32_t n) override;  // 0 .. n-1; 0 when n <= 0
+  double RandomFloat();                // [0, 1)
   void Randomize(uint32_t seed) { Rng_.seed(seed); }
 
   // --- ISpriteHost ---
@@ -81,6 +84,18 @@ class TMForm : public TDXForm, public ISpriteHost {
   TDXImageList& ImageList(int index) override { return index == 1 ? MDXImageList1 : MDXImageList2; }
   TDXDraw& Display() override { return MDXDraw; }
   TScreen CurrentScreen() const override { return Screen.CurrentScreen; }
+
+  // --- IGameHost (the rest: Random above, PlaySound and the text below; FormGame.cpp) ---
+  TGameState& GameState() override { return Game; }
+  const TGameState& GameState() const override { return Game; }
+  TSpriteEngine& SpriteEngine() override { return MDXSpriteEngine.Engine(); }
+  TScrollBackground* Sky() override { return MenuBackground; }
+  TGameInput Input() const override;
+  bool PlayRunning() const override;
+  void LevelStarted(int32_t level) override;  // the level banner
+  void GameOver() override;                   // the game-over window
+  void PauseRequested() override;             // the pause window
+  void LeaveRequested() override;             // the exit-to-menu question
 
   // --- settings (selvira.conf): volumes, presentation, key bindings ---
   // Before FormCreate, so the first display mode uses them.
@@ -132,7 +147,7 @@ class TMForm : public TDXForm, public ISpriteHost {
   void SaveHighScoreFile();  // a second try when that failed
   // Why the exit's save failed ("Data/Save/hs.new: No space left on device"); empty when it did not.
   const std::string& SaveFailure() const { return SaveFailure_; }
-  void PlaySound(const std::string& name);  // honours SoundOn
+  void PlaySound(const std::string& name) override;  // honours SoundOn
   void RunExitActions();
   void StopMusic();        // frees the module playing now
   void PlayScreenMusic();  // the race module on the game screen, the menu module elsewhere
@@ -151,8 +166,6 @@ class TMForm : public TDXForm, public ISpriteHost {
   void DialogFrame(int32_t lagCount);
   void DrawOptions();
   void ShowDialog(TDialogKind kind);  // ignored while a window is open
-  // The game still opens its windows by their numbers (they keep their values).
-  void ShowDialog(uint8_t kind) { ShowDialog(TDialogKind(kind)); }
   void FormKeyDown(int key, uint8_t shift);
   void FormKeyUp(int key, uint8_t shift);
   void FormKeyPress(char key);  // Windows-1251 character; 13 Enter, 8 Backspace, 27 Esc
@@ -174,12 +187,13 @@ class TMForm : public TDXForm, public ISpriteHost {
   bool PointerCaptured() const { return PointerCaptured_; }
   // Text on the back surface (shell/Text.h): the current font lives in Canvas.
   TTextCanvas Canvas;
-  void SetFont(int32_t preset);  // 1..11
+  void SetFont(int32_t preset) override;  // 1..11
   int32_t TextWidthOf(std::string_view text);
   int32_t TextHeightOf(std::string_view text);
   int32_t MeasureWithFont(std::string_view text, int32_t preset);
-  void DrawText(std::string_view text, int32_t x, int32_t y, bool centreX = false, bool centreY = false);
-  void DrawTextRight(std::string_view text, int32_t x, int32_t y);
+  void DrawText(std::string_view text, int32_t x, int32_t y, bool centreX = false,
+                bool centreY = false) override;
+  void DrawTextRight(std::string_view text, int32_t x, int32_t y) override;
   // Buttons and selection (Screens.h: the screen table).
   void ScreenFrame(int32_t lagCount);  // the open window's frame, or the current screen's
   void ButtonClick();                // activates SelectedButton on the open window or screen
@@ -209,11 +223,11 @@ class TMForm : public TDXForm, public ISpriteHost {
   void CloseDialog();
   void DialogClick(int32_t button);  // the open window answered with this selection
 
-  // === gameplay ===
+  // === gameplay (FormGame.cpp): the screen's side; the game itself is game/GameFlow.h ===
   void GameFrame(int32_t lagCount);
   void PollInput();
-  void StartGame();  // builds a game and starts level 1
-  void LeaveGame();  // tears the game down
+  void StartGame();  // the game screen: builds a game and starts level 1
+  void LeaveGame();  // tears the game down; no screen
 
  private:
   std::optional<uint32_t> Seed_;

@@ -8,7 +8,6 @@
 #include "framework/ScrollBackground.h"
 #include "game/Hud.h"
 #include "platform/Cp1251.h"
-#include "platform/KeyNames.h"
 #include "shell/MForm.h"
 
 namespace selvira {

@@ -1,6 +1,6 @@
 #include "shell/Text.h"
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira {
 namespace {

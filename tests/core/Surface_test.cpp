@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "framework/Surface.h"
+#include "core/Surface.h"
 using namespace selvira;
 TEST(Rect, EdgeTouchingBoxesDoNotOverlap) {
   EXPECT_FALSE(OverlapRect({0, 0, 10, 10}, {10, 0, 20, 10}));

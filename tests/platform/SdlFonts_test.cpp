@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Cp1251.h"
 #include "platform/SdlFonts.h"
 

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/SdlPlatform.h"
 
 namespace selvira {

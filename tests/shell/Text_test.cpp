@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 #include "platform/Cp1251.h"
 #include "shell/Text.h"
 

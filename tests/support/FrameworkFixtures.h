@@ -10,7 +10,7 @@
 #include "framework/PictureList.h"
 #include "framework/Sprite.h"
 #include "framework/SpriteHost.h"
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira::test {
 

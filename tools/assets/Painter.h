@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira::assets {
 

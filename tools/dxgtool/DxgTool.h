@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 namespace selvira::dxgtool {
 

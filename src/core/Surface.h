@@ -1,5 +1,6 @@
 #pragma once
-// The drawing target of the framework: a 32-bit pixel buffer. Pixels are
+// The pixel buffer every layer shares: the framework draws into it, the
+// platform presents it and reads text into it. A 32-bit buffer: pixels are
 // 0x00RRGGBB (the top byte is ignored and kept 0), rows top to bottom, no
 // padding. The back surface of the display is 800 x 600; picture items keep
 // their source pixels in surfaces of their own.

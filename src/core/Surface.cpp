@@ -1,4 +1,4 @@
-#include "framework/Surface.h"
+#include "core/Surface.h"
 
 #include <cstring>
 
