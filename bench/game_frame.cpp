@@ -32,8 +32,8 @@ class TBenchGame {
 
   // A fresh game with its level banner closed.
   void Restart() {
-    if (Form->Screen.DialogKind != 0) Form->CloseDialog();
-    if (Form->Screen.CurrentScreen == 5) Form->LeaveGame();
+    if (Form->Screen.DialogKind != TDialogKind::None) Form->CloseDialog();
+    if (Form->Screen.CurrentScreen == TScreen::Game) Form->LeaveGame();
     Form->StartGame();
     Form->CloseDialog();
     ++Games;
@@ -41,8 +41,8 @@ class TBenchGame {
 
   // Keeps play going: banners are closed at once, a lost game starts over.
   void KeepPlaying() {
-    if (Form->Screen.DialogKind == 6) Form->CloseDialog();
-    if (Form->Screen.DialogKind != 0 || Form->Screen.CurrentScreen != 5) Restart();
+    if (Form->Screen.DialogKind == TDialogKind::LevelBanner) Form->CloseDialog();
+    if (Form->Screen.DialogKind != TDialogKind::None || Form->Screen.CurrentScreen != TScreen::Game) Restart();
     MaxLevel = std::max(MaxLevel, Form->Game.Level);
     const TPilotControls c = Pilot.Decide(*Form);
     Headless.HoldOnly(PilotKeys(c));

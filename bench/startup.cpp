@@ -81,7 +81,7 @@ int Child(int64_t execNs) {
   mark(3);
   form.ApplyDisplayMode();
   mark(4);
-  form.Screen.CurrentScreen = 0;
+  form.Screen.CurrentScreen = TScreen::None;
   form.CreateMenuBackground();
   form.ShowMainMenu(1, 1, true);
   form.MDXTimer.Loaded();

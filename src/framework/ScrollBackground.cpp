@@ -22,7 +22,6 @@ constexpr TBackdropPiece kBackdrop[] = {
     {1, "Plasma", 673, 173},
     {2, "UFO", 654, 303},
 };
-constexpr int32_t kGameScreen = 5;
 }  // namespace
 
 TScrollBackground::TScrollBackground(TSpriteEngine& engine, uint8_t listIndex, std::string_view name,
@@ -71,7 +70,7 @@ void TScrollBackground::Step(int32_t) {
 
 void TScrollBackground::Render() {
   TBackgroundSprite::Render();
-  if (!Engine() || !Engine()->Host || Engine()->Host->CurrentScreen() == kGameScreen) return;
+  if (!Engine() || !Engine()->Host || Engine()->Host->CurrentScreen() == TScreen::Game) return;
   TSurface* surface = Engine()->Surface;
   if (!surface) return;
   for (const TBackdropPiece& piece : kBackdrop)

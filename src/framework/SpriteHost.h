@@ -23,8 +23,7 @@ class ISpriteHost {
   virtual TDXImageList& ImageList(int index) = 0;
   // The display whose back surface everything draws on.
   virtual TDXDraw& Display() = 0;
-  // 0 none, 1 main menu, 2 options, 3 high scores, 4 help, 5 game.
-  virtual int32_t CurrentScreen() const = 0;
+  virtual TScreen CurrentScreen() const = 0;
 };
 
 }  // namespace selvira

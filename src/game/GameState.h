@@ -131,10 +131,6 @@ struct TGameState {
   int32_t MouseRelY = 0;
   int32_t TiltCountdown = 0;  // frames until the next tilt sample
   int32_t TiltSampleY = 0;    // the ship's truncated Y at the last sample
-
-  // --- PollInput: state of each edge-flagged input at the previous poll ---
-  // Order: Up, Down, Left, Right, Pause (P), Yes (Y), No (N), Esc.
-  std::array<bool, 8> PrevInput{};
 };
 
 // --- registry operations (GameFlow.cpp) ---

@@ -5,6 +5,9 @@
 #include "shell/MForm.h"
 
 namespace selvira {
+namespace {
+constexpr char kBackspace = 8, kEnter = 13;  // the characters FormKeyPress receives for those keys
+}  // namespace
 
 bool TMForm::IsFireKey(int key) const { return std::find(FireKeys.begin(), FireKeys.end(), key) != FireKeys.end(); }
 
@@ -24,7 +27,7 @@ void TMForm::FormKeyDown(int key, uint8_t shift) {
   }
   if ((shift & ssAlt) && key == vk::Return) {
     Saved.FullScreen = !Saved.FullScreen;
-    if (Screen.CurrentScreen == 5) ShowDialog(5);
+    if (Screen.CurrentScreen == TScreen::Game) ShowDialog(TDialogKind::Pause);
     ApplyDisplayMode();
   }
 }
@@ -45,9 +48,9 @@ void TMForm::FormKeyUp(int key, uint8_t) {
 void TMForm::FormPadDown(TPadButton button) {
   if (button == TPadButton::A) Screen.PadFireHeld = true;
   if (button != TPadButton::Start) return;
-  const bool playing = Screen.CurrentScreen == 5 && (Screen.DialogKind == 0 || Screen.DialogKind == 5);
+  const bool playing = Screen.CurrentScreen == TScreen::Game && (Screen.DialogKind == TDialogKind::None || Screen.DialogKind == TDialogKind::Pause);
   MDXInput.Gamepad.StartIsPause = playing;
-  if (!playing) FormKeyPress(13);
+  if (!playing) FormKeyPress(kEnter);
 }
 
 void TMForm::FormPadUp(TPadButton button) {
@@ -55,20 +58,20 @@ void TMForm::FormPadUp(TPadButton button) {
 }
 
 void TMForm::FormKeyPress(char key) {
-  if (Screen.CurrentScreen == 2 && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
+  if (Screen.CurrentScreen == TScreen::Options && Screen.NameEditing) EditName(Saved.OptionsText, key, Canvas, 4);
   // A fire key still held from the game must not type into the name by its
   // auto-repeat; Backspace and Enter still work.
-  const bool typed = key != 8 && key != 13;
+  const bool typed = key != kBackspace && key != kEnter;
   const bool fireRepeats = (key == ' ' && Screen.FireSpaceHeld) || (typed && Screen.TypingFireKeysHeld.any());
-  if (Screen.DialogKind == 8 && !fireRepeats)
+  if (Screen.DialogKind == TDialogKind::NameEntry && !fireRepeats)
     EditName(Screen.EntryName, key, Canvas, 10);
-  if (key == 13) ClickButton(Screen.SelectedButton);
+  if (key == kEnter) ClickButton(Screen.SelectedButton);
 }
 
 void TMForm::UpdateHoverFromMouse() {
   auto& s = Screen;
   for (int32_t i = s.FirstButton; i <= s.LastButton; ++i) {
-    if (i < 0 || i > 12) continue;
+    if (i < 0 || size_t(i) >= s.MenuButtons.size()) continue;
     const TMyImageSprite* b = s.MenuButtons[size_t(i)];
     if (!b) continue;
     const double mx = s.MouseX, my = s.MouseY;
@@ -84,7 +87,7 @@ void TMForm::MDXDrawMouseMove(uint8_t, int32_t x, int32_t y) {
   Screen.MouseY = y;
   const int32_t before = Screen.SelectedButton;
   UpdateHoverFromMouse();
-  if (Screen.SelectedButton != before && !(Screen.CurrentScreen == 1 && Screen.IntroPhase != 0))
+  if (Screen.SelectedButton != before && !(Screen.CurrentScreen == TScreen::MainMenu && Screen.IntroPhase != 0))
     PlaySound("Button");
 }
 

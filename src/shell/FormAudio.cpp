@@ -20,6 +20,6 @@ void TMForm::PlayMusic(const std::string& path) { Music.PlayMusic(Paths.Data(pat
 
 void TMForm::StopMusic() { Music.StopMusic(); }
 
-void TMForm::PlayScreenMusic() { PlayMusic(Screen.CurrentScreen == 5 ? kRaceMusicPath : kMenuMusicPath); }
+void TMForm::PlayScreenMusic() { PlayMusic(Screen.CurrentScreen == TScreen::Game ? kRaceMusicPath : kMenuMusicPath); }
 
 }  // namespace selvira

@@ -2,24 +2,26 @@
 // around the game's own (game/GameFlow.h), the input the game frame reads, and
 // the windows the game's events open.
 #include "game/GameFlow.h"
+#include "shell/InputEdges.h"
 #include "shell/MForm.h"
 
 namespace selvira {
 
 void TMForm::StartGame() {
-  Screen.CurrentScreen = uint8_t(TScreen::Game);
+  Screen.CurrentScreen = TScreen::Game;
   PlayScreenMusic();
   HideMouseCursor();
+  // No button during play: an empty range, nothing selected.
   Screen.FirstButton = 1;
   Screen.LastButton = 0;
-  Screen.SelectedButton = 0;
+  Screen.SelectedButton = kNoButtonSelected;
   BuildGame(*this);
 }
 
 void TMForm::GameFrame(int32_t lagCount) { RunGameFrame(*this, lagCount); }
 
 void TMForm::LeaveGame() {
-  Screen.CurrentScreen = uint8_t(TScreen::None);
+  Screen.CurrentScreen = TScreen::None;
   TearDownGame(*this);
 }
 
@@ -28,17 +30,7 @@ void TMForm::PollInput() {
   // A pad unplugged, or out of reach while the window is in the background,
   // sends no release: its A stops firing here.
   if (!MDXInput.Gamepad.Present) Screen.PadFireHeld = false;
-  // Up, Down, Left, Right, then P, Y, N and Esc.
-  static constexpr int kEdgeStates[8] = {isUp,       isDown,     isLeft,     isRight,
-                                         isButton(6), isButton(7), isButton(8), isButton(9)};
-  bool* const edges[8] = {&Screen.UpPressed,    &Screen.DownPressed, &Screen.LeftPressed,
-                          &Screen.RightPressed, &Screen.PausePressed, &Screen.YesPressed,
-                          &Screen.NoPressed,    &Screen.EscPressed};
-  for (int i = 0; i < 8; ++i) {
-    const bool now = MDXInput.InputStates[size_t(kEdgeStates[i])];
-    *edges[i] = now && !Game.PrevInput[i];
-    Game.PrevInput[i] = now;
-  }
+  UpdateInputEdges(Screen, MDXInput.InputStates);
 }
 
 TGameInput TMForm::Input() const {
@@ -55,12 +47,12 @@ TGameInput TMForm::Input() const {
 }
 
 bool TMForm::PlayRunning() const {
-  return Screen.CurrentScreen == uint8_t(TScreen::Game) && Screen.DialogKind == 0;
+  return Screen.CurrentScreen == TScreen::Game && Screen.DialogKind == TDialogKind::None;
 }
 
-void TMForm::LevelStarted(int32_t /*level*/) { ShowDialog(6); }  // the banner reads Game.Level
-void TMForm::GameOver() { ShowDialog(7); }
-void TMForm::PauseRequested() { ShowDialog(5); }
-void TMForm::LeaveRequested() { ShowDialog(2); }
+void TMForm::LevelStarted(int32_t /*level*/) { ShowDialog(TDialogKind::LevelBanner); }  // the banner reads Game.Level
+void TMForm::GameOver() { ShowDialog(TDialogKind::GameOver); }
+void TMForm::PauseRequested() { ShowDialog(TDialogKind::Pause); }
+void TMForm::LeaveRequested() { ShowDialog(TDialogKind::LeaveGame); }
 
 }  // namespace selvira

@@ -77,11 +77,11 @@ void TMForm::FormCreate() {
   // 6. The display.
   ApplyDisplayMode();
   // 7. No screen yet.
-  Screen.CurrentScreen = 0;
+  Screen.CurrentScreen = TScreen::None;
   // 8. The shared sky.
   CreateMenuBackground();
-  // 9. The main menu, first-start form: intro on, button 1, logos and music.
-  ShowMainMenu(1, 1, true);
+  // 9. The main menu, first-start form: intro on, the first button, logos and music.
+  ShowMainMenu(1, mmNewGame, true);
   // The form has loaded: the timer starts running.
   MDXTimer.Loaded();
 }
@@ -128,7 +128,7 @@ void TMForm::HideMouseCursor() {
 }
 
 void TMForm::UpdatePointerCapture() {
-  const bool steering = Screen.CurrentScreen == 5 && Screen.DialogKind == 0;
+  const bool steering = Screen.CurrentScreen == TScreen::Game && Screen.DialogKind == TDialogKind::None;
   if (steering == PointerCaptured_) return;
   PointerCaptured_ = steering;
   if (Platform.Video) Platform.Video->SetRelativeMouse(steering);
@@ -149,19 +149,7 @@ void TMForm::MDXTimerTimer(int32_t lagCount) {
   // 5. Input states and their edges.
   PollInput();
   // 6. The open window's frame, or the current screen's.
-  if (Screen.DialogKind != 0) {
-    DialogFrame(lagCount);
-    if (Screen.CurrentScreen == 2) DrawOptions();
-  } else {
-    switch (Screen.CurrentScreen) {
-      case 1: MainMenuFrame(lagCount); break;
-      case 2: OptionsFrame(lagCount); break;
-      case 3: HighScoresFrame(lagCount); break;
-      case 4: HelpFrame(lagCount); break;
-      case 5: GameFrame(lagCount); break;
-      default: break;
-    }
-  }
+  ScreenFrame(lagCount);
   // Windows opened or closed by this frame free or capture the pointer.
   UpdatePointerCapture();
   // 7. A click when the selection changed during the frame.
@@ -184,7 +172,7 @@ void TMForm::MDXTimerTimer(int32_t lagCount) {
 }
 
 void TMForm::FormCloseQuery(bool& canClose) {
-  ShowDialog(Screen.CurrentScreen == 5 ? 2 : 1);
+  ShowDialog(Screen.CurrentScreen == TScreen::Game ? TDialogKind::LeaveGame : TDialogKind::QuitProgram);
   canClose = false;
 }
 

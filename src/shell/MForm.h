@@ -83,7 +83,7 @@ class TMForm : public TDXForm, public IGameHost {
   int32_t FrameStepMs() const override { return FrameStepMs_; }
   TDXImageList& ImageList(int index) override { return index == 1 ? MDXImageList1 : MDXImageList2; }
   TDXDraw& Display() override { return MDXDraw; }
-  int32_t CurrentScreen() const override { return Screen.CurrentScreen; }
+  TScreen CurrentScreen() const override { return Screen.CurrentScreen; }
 
   // --- IGameHost (the rest: Random above, PlaySound and the text below; FormGame.cpp) ---
   TGameState& GameState() override { return Game; }
@@ -92,10 +92,10 @@ class TMForm : public TDXForm, public IGameHost {
   TScrollBackground* Sky() override { return MenuBackground; }
   TGameInput Input() const override;
   bool PlayRunning() const override;
-  void LevelStarted(int32_t level) override;  // the level banner (window 6)
-  void GameOver() override;                   // the game-over window (7)
-  void PauseRequested() override;             // the pause window (5)
-  void LeaveRequested() override;             // the exit-to-menu question (2)
+  void LevelStarted(int32_t level) override;  // the level banner
+  void GameOver() override;                   // the game-over window
+  void PauseRequested() override;             // the pause window
+  void LeaveRequested() override;             // the exit-to-menu question
 
   // --- settings (selvira.conf): volumes, presentation, key bindings ---
   // Before FormCreate, so the first display mode uses them.
@@ -165,7 +165,7 @@ class TMForm : public TDXForm, public IGameHost {
   void HelpFrame(int32_t lagCount);
   void DialogFrame(int32_t lagCount);
   void DrawOptions();
-  void ShowDialog(uint8_t kind);
+  void ShowDialog(TDialogKind kind);  // ignored while a window is open
   void FormKeyDown(int key, uint8_t shift);
   void FormKeyUp(int key, uint8_t shift);
   void FormKeyPress(char key);  // Windows-1251 character; 13 Enter, 8 Backspace, 27 Esc
@@ -194,28 +194,34 @@ class TMForm : public TDXForm, public IGameHost {
   void DrawText(std::string_view text, int32_t x, int32_t y, bool centreX = false,
                 bool centreY = false) override;
   void DrawTextRight(std::string_view text, int32_t x, int32_t y) override;
-  // Buttons and selection.
+  // Buttons and selection (Screens.h: the screen table).
+  void ScreenFrame(int32_t lagCount);  // the open window's frame, or the current screen's
   void ButtonClick();                // activates SelectedButton on the open window or screen
   void ClickButton(int32_t index);   // selects index, then ButtonClick
   void UpdateHoverFromMouse();
   void UpdateButtonHighlight();
   void KillButtons();
   TMenuButton* Button(int32_t index) const;  // MenuButtons[1..12] as buttons, nullptr otherwise
-  // Screens.
+  // Screens, each in its file with what its buttons do (ButtonIndex.h numbers them).
   void MainMenuIntroStep();
+  void MainMenuClick(int32_t button);
   void LeaveMainMenu(bool withLogos);
   void ShowOptions();
   void ToggleNameEditing();
+  void OptionsClick(int32_t button);
   void LeaveOptions();
   void ShowHighScores();
   void DrawHighScoreTable();
+  void HighScoresClick(int32_t button);
   void LeaveHighScores();
   void ShowHelp();
   void PrevHelpPage();
   void NextHelpPage();
+  void HelpClick(int32_t button);
   void LeaveHelp();
-  // The message window.
+  // The message window (MessageWindow.h: the table of its kinds).
   void CloseDialog();
+  void DialogClick(int32_t button);  // the open window answered with this selection
 
   // === gameplay (FormGame.cpp): the screen's side; the game itself is game/GameFlow.h ===
   void GameFrame(int32_t lagCount);

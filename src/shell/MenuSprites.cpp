@@ -1,5 +1,6 @@
 #include "shell/MenuSprites.h"
 
+#include "framework/Layers.h"
 #include "framework/SpriteHost.h"
 
 namespace selvira {
@@ -16,7 +17,7 @@ TMenuButton::TMenuButton(TSpriteEngine& engine, uint8_t listIndex, std::string_v
   ShowInactive();
   X = x;
   Y = y;
-  ChangeZ(4);
+  ChangeZ(zMenuButtons);
   AlphaEnabled = false;
   Highlighted = false;
 }

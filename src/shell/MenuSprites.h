@@ -10,7 +10,8 @@
 namespace selvira {
 
 // A button with an active (selected) and an inactive look, each a picture name
-// and a pattern of it. Created at Z 4; the message window raises its own to 15.
+// and a pattern of it. Created on the menu buttons' layer (zMenuButtons); the
+// message window raises its own to zWindowButtons.
 class TMenuButton : public TMyImageSprite {
  public:
   TMenuButton(TSpriteEngine& engine, uint8_t listIndex, std::string_view activePicture,

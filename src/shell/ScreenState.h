@@ -9,24 +9,31 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/SpriteHost.h"
+#include "shell/ButtonIndex.h"
+#include "shell/WindowKind.h"
+
 namespace selvira {
 
 class TMyImageSprite;
 class TMyCursor;
+
+constexpr size_t kEdgeInputCount = 8;  // the one-frame edges below
 
 struct TSavedSelection {
   int32_t Selected = 0, First = 0, Last = 0;
 };
 
 struct TScreenState {
-  uint8_t CurrentScreen = 0;  // 0 none, 1 main menu, 2 options, 3 high scores, 4 help, 5 game
-  uint8_t DialogKind = 0;     // open message window, 0 none (kinds 1, 2, 4..10)
+  TScreen CurrentScreen = TScreen::None;
+  TDialogKind DialogKind = TDialogKind::None;  // the open message window
 
-  // 1..6 the current screen's buttons (TMenuButton), 11 and 12 the window's Yes
-  // and No (TMenuButton), 0 the main menu's lower logo (a plain picture); 7..10 unused.
-  std::array<TMyImageSprite*, 13> MenuButtons{};
-  int32_t SelectedButton = 0;  // index into MenuButtons, 0 none
-  int32_t FirstButton = 0;     // range the keys and the mouse may select
+  // 1..6 the current screen's buttons (TMenuButton), kYesButton and kNoButton
+  // the window's (TMenuButton), kLowerLogo the main menu's lower logo (a plain
+  // picture); 7..10 unused (ButtonIndex.h).
+  std::array<TMyImageSprite*, kNoButton + 1> MenuButtons{};
+  int32_t SelectedButton = kNoButtonSelected;  // index into MenuButtons
+  int32_t FirstButton = 0;                     // range the keys and the mouse may select
   int32_t LastButton = 0;
   TSavedSelection SavedSelection;  // the three above, as they were when the window opened
 
@@ -38,18 +45,20 @@ struct TScreenState {
   std::bitset<256> OtherFireKeysHeld;  // fire: the other keys bound to fire, by virtual-key code
   bool PadFireHeld = false;        // fire: the gamepad's A
 
-  // One-frame edges, set by the frame's input poll: true only in the poll in
-  // which the input went from released to pressed.
+  // One-frame edges, set by the frame's input poll (InputEdges.h): true only in
+  // the poll in which the input went from released to pressed.
   bool UpPressed = false, DownPressed = false, LeftPressed = false, RightPressed = false;
   bool PausePressed = false;  // P
   bool YesPressed = false;    // Y
   bool NoPressed = false;     // N
   bool EscPressed = false;    // Esc
+  // Each of those inputs as it was at the last poll, in the order above.
+  std::array<bool, kEdgeInputCount> HeldAtLastPoll{};
 
   // Message window.
-  TMyImageSprite* DialogWindow = nullptr;  // background picture of kinds 1, 2, 4, 8, 9, 10
-  int32_t DialogCountdown = 0;             // ms left for the level banner (6) and game over (7)
-  bool SendStarted = false;                // kind 10 has shown its first frame
+  TMyImageSprite* DialogWindow = nullptr;  // the window's background picture, for the kinds that have one
+  int32_t DialogCountdown = 0;             // ms left for the timed kinds (level banner, game over)
+  bool SendStarted = false;                // the sending window has shown its first frame
   std::string EntryName;                   // Windows-1251; kept between games
   bool FireSpaceHeld = false;  // Space was held (as fire) when the name entry opened and still is
   // Other fire keys that type (letters, digits, signs) held when the name entry

@@ -267,14 +267,15 @@ TEST_F(TLayerFixture, MenuBackdropOutsideTheGameScreen) {
       {5, 500, 0x000055},  // Hills1 over both
       {31, 222, 0x000066}, {490, 330, 0x000077}, {526, 125, 0x000088}, {674, 174, 0x000088}, {655, 304, 0x000099},
   };
-  for (int32_t screen : {5, 1, 2, 3, 4, 0}) {
-    SCOPED_TRACE(screen);
+  for (TScreen screen :
+       {TScreen::Game, TScreen::MainMenu, TScreen::Options, TScreen::HighScores, TScreen::Help, TScreen::None}) {
+    SCOPED_TRACE(int(screen));
     W.Host.Screen = screen;
     W.Surface.Fill(kBack);
     W.Engine.DrawAll();
     EXPECT_EQ(W.Surface.Pixel(10, 10), 0x000022u) << "the sky tiles";
     for (const TProbe& p : probes)
-      EXPECT_EQ(W.Surface.Pixel(p.X, p.Y), screen == 5 ? kBack : p.Menu) << p.X << "," << p.Y;
+      EXPECT_EQ(W.Surface.Pixel(p.X, p.Y), screen == TScreen::Game ? kBack : p.Menu) << p.X << "," << p.Y;
   }
 }
 

@@ -128,12 +128,12 @@ TEST_F(FormSound, MusicFollowsOptionAndScreen) {
   EXPECT_TRUE(audio.Log.empty()) << "music off: no module is loaded";
 
   form->Saved.MusicOn = true;
-  form->Screen.CurrentScreen = 2;
+  form->Screen.CurrentScreen = TScreen::Options;
   form->StopMusic();
   form->PlayScreenMusic();
   EXPECT_EQ(audio.MusicPlaying, "Data/Music/Menu.xm");
 
-  form->Screen.CurrentScreen = 5;
+  form->Screen.CurrentScreen = TScreen::Game;
   form->PlayScreenMusic();  // the menu module is freed before the race module loads
   EXPECT_EQ(audio.MusicPlaying, "Data/Music/Race.xm");
   EXPECT_EQ(std::vector<std::string>(audio.Log.end() - 3, audio.Log.end()),
@@ -141,7 +141,7 @@ TEST_F(FormSound, MusicFollowsOptionAndScreen) {
                                       "music play Data/Music/Race.xm"}));
 
   form->Saved.MusicOn = false;
-  form->Screen.CurrentScreen = 1;
+  form->Screen.CurrentScreen = TScreen::MainMenu;
   form->PlayScreenMusic();  // off: the module already playing keeps playing
   EXPECT_EQ(audio.MusicPlaying, "Data/Music/Race.xm");
   form->StopMusic();

@@ -15,7 +15,7 @@ class AutopilotTest : public WorldTest {
  protected:
   AutopilotTest() {
     Form.Saved.SoundOn = false;
-    Form.Screen.CurrentScreen = 5;
+    Form.Screen.CurrentScreen = TScreen::Game;
     Ship = new TPlayer(Form);
     Form.Game.Player = Ship;
     Ship->BecomeActive();
@@ -78,9 +78,9 @@ TEST_F(AutopilotTest, KeepsOneWayWhileDodging) {
 }
 
 TEST_F(AutopilotTest, HoldsNothingOutsidePlay) {
-  Form.Screen.DialogKind = 5;
+  Form.Screen.DialogKind = TDialogKind::Pause;
   EXPECT_EQ(Pilot.Decide(Form), TPilotControls{});
-  Form.Screen.DialogKind = 0;
+  Form.Screen.DialogKind = TDialogKind::None;
   Ship->State = 2;
   EXPECT_EQ(Pilot.Decide(Form), TPilotControls{});
   Ship->State = 1;

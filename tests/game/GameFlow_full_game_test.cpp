@@ -116,16 +116,16 @@ class FullGameTest : public ::testing::Test {
 TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
   TMForm& f = *Form;
   Frame();  // the start-up intro frame
-  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::MainMenu);
   Tap(vk::Return);  // "start game" is selected
-  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Game);
 
   TAutopilot pilot;
   pilot.LookAheadFrames = 5;  // a hasty pilot: a game of about ten thousand frames
   THash hash;
   int32_t maxLevel = 0, frames = 0, livesLost = 0, lastLives = 3;
   constexpr int32_t kMaxFrames = 400000;
-  while (f.Screen.DialogKind != 7 && frames < kMaxFrames) {
+  while (f.Screen.DialogKind != TDialogKind::GameOver && frames < kMaxFrames) {
     Apply(pilot.Decide(f));
     Frame();
     ++frames;
@@ -133,25 +133,25 @@ TEST_F(FullGameTest, AutopilotPlaysToGameOverAndEntersTheHighScores) {
     maxLevel = std::max(maxLevel, f.Game.Level);
     if (f.Game.Lives < lastLives) ++livesLost;
     lastLives = f.Game.Lives;
-    ASSERT_EQ(f.Screen.CurrentScreen, 5) << "frame " << frames;
+    ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Game) << "frame " << frames;
   }
   Apply({});
-  ASSERT_EQ(f.Screen.DialogKind, 7) << "no game over within " << kMaxFrames << " frames";
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::GameOver) << "no game over within " << kMaxFrames << " frames";
   EXPECT_EQ(f.Game.Lives, 0);
   EXPECT_GE(livesLost, 3);  // extra lives may have been picked up
   EXPECT_GE(maxLevel, 3);
   const int32_t score = f.Game.Score;
 
   // The game-over banner runs 3000 ms, then the name entry opens.
-  for (int i = 0; i < 300 && f.Screen.DialogKind == 7; ++i) Frame();
-  ASSERT_EQ(f.Screen.DialogKind, 8);
+  for (int i = 0; i < 300 && f.Screen.DialogKind == TDialogKind::GameOver; ++i) Frame();
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::NameEntry);
   Headless.TypeText("Autopilot");
   Frame();
   Tap(vk::Return);
-  ASSERT_EQ(f.Screen.DialogKind, 9);  // send it online?
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::OfferToSend);  // send it online?
   Tap(vk::Letter('N'));
-  EXPECT_EQ(f.Screen.DialogKind, 0);
-  EXPECT_EQ(f.Screen.CurrentScreen, 3);  // the high-score screen
+  EXPECT_EQ(f.Screen.DialogKind, TDialogKind::None);
+  EXPECT_EQ(f.Screen.CurrentScreen, TScreen::HighScores);  // the high-score screen
 
   // The name stands in the table with the score, above every lower entry.
   int32_t rank = -1;
@@ -187,23 +187,23 @@ TEST_F(FullGameTest, SpawnersRestWhileAWindowIsOpen) {
   const TGameState& g = f.Game;
   Frame();
   Tap(vk::Return);
-  ASSERT_EQ(f.Screen.CurrentScreen, 5);
-  ASSERT_EQ(f.Screen.DialogKind, 6);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Game);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::LevelBanner);
   const int32_t timers[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
   for (int i = 0; i < 120; ++i) {
     Frame();
-    ASSERT_EQ(f.Screen.DialogKind, 6) << "frame " << i;
+    ASSERT_EQ(f.Screen.DialogKind, TDialogKind::LevelBanner) << "frame " << i;
     ASSERT_EQ(g.TurretTimer, timers[0]);
     ASSERT_EQ(g.MonsterTimer, timers[1]);
     ASSERT_EQ(g.PickupTimer, timers[2]);
     ASSERT_EQ(g.Monsters.UsedCount() + g.Pickups.UsedCount() + g.Turrets.UsedCount(), 0);
   }
-  while (f.Screen.DialogKind == 6) Frame();
+  while (f.Screen.DialogKind == TDialogKind::LevelBanner) Frame();
   // Play until something is on the field, then pause.
   for (int i = 0; i < 2000 && g.Monsters.UsedCount() == 0; ++i) Frame();
   ASSERT_GT(g.Monsters.UsedCount(), 0);
   Tap(vk::Letter('P'));
-  ASSERT_EQ(f.Screen.DialogKind, 5);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::Pause);
   THash before;
   FoldState(before);
   const int32_t paused[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
@@ -215,7 +215,7 @@ TEST_F(FullGameTest, SpawnersRestWhileAWindowIsOpen) {
   EXPECT_EQ(g.MonsterTimer, paused[1]);
   EXPECT_EQ(g.PickupTimer, paused[2]);
   Tap(vk::Letter('P'));
-  EXPECT_EQ(f.Screen.DialogKind, 0);
+  EXPECT_EQ(f.Screen.DialogKind, TDialogKind::None);
   Frame();
   EXPECT_EQ(g.MonsterTimer, paused[1] + 2 * f.FrameStepMs());
 }
@@ -227,17 +227,17 @@ TEST_F(FullGameTest, SpawnTimersCarryOverIntoTheNextGame) {
   const TGameState& g = f.Game;
   Frame();
   Tap(vk::Return);
-  while (f.Screen.DialogKind == 6) Frame();
+  while (f.Screen.DialogKind == TDialogKind::LevelBanner) Frame();
   for (int i = 0; i < 40; ++i) Frame();
   Tap(vk::Escape);
-  ASSERT_EQ(f.Screen.DialogKind, 2);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::LeaveGame);
   const int32_t timers[3] = {g.TurretTimer, g.MonsterTimer, g.PickupTimer};
   EXPECT_GT(timers[0], 0);
   Tap(vk::Letter('Y'));
-  ASSERT_EQ(f.Screen.CurrentScreen, 1);  // no score to enter: back to the menu
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::MainMenu);  // no score to enter: back to the menu
   while (f.Screen.SelectedButton != 1) Tap(vk::Up);
   Tap(vk::Return);
-  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Game);
   EXPECT_EQ(g.TurretTimer, timers[0]);
   EXPECT_EQ(g.MonsterTimer, timers[1]);
   EXPECT_EQ(g.PickupTimer, timers[2]);

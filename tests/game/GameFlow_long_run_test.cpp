@@ -27,7 +27,7 @@ class LongRunTest : public GameplayTest {
       Headless.Input.Keys[vk::Up] = !down;
       Form.Game.Lives = 3;
       Form.PollInput();
-      if (Form.Screen.DialogKind != 0)
+      if (Form.Screen.DialogKind != TDialogKind::None)
         Form.DialogFrame(kStepMs);
       else
         Form.GameFrame(kStepMs);

@@ -16,8 +16,8 @@ TEST_F(FlowTest, StartGameBuildsTheShipTheHudAndLevelOne) {
   Form.StartGame();
   EXPECT_EQ(Form.MenuBackground->SpeedX, -1);  // the sky scrolls during play
   TGameState& g = Form.Game;
-  EXPECT_EQ(Form.Screen.CurrentScreen, 5);
-  EXPECT_EQ(Form.Screen.DialogKind, 6);  // the level banner
+  EXPECT_EQ(Form.Screen.CurrentScreen, TScreen::Game);
+  EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::LevelBanner);  // the level banner
   EXPECT_EQ(Form.Screen.FirstButton, 1);
   EXPECT_EQ(Form.Screen.LastButton, 0);
   EXPECT_EQ(Form.Screen.SelectedButton, 0);
@@ -105,7 +105,7 @@ TEST_F(FlowTest, NextLevelStarts128FramesAfterTheWarpOutBegan) {
   EXPECT_FALSE(Player().Warping);
   EXPECT_EQ(Player().State, 0);
   EXPECT_DOUBLE_EQ(Player().X, 30);
-  EXPECT_EQ(Form.Screen.DialogKind, 6);
+  EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::LevelBanner);
   EXPECT_EQ(Form.Game.Lives, 3);
 }
 
@@ -130,14 +130,14 @@ TEST_F(FlowTest, HeldKeyGivesOneEdgeAndEscWinsOverPause) {
   Frame();
   EXPECT_TRUE(Form.Screen.EscPressed);
   EXPECT_TRUE(Form.Screen.PausePressed);
-  EXPECT_EQ(Form.Screen.DialogKind, 2);
+  EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::LeaveGame);
 }
 
 TEST_F(FlowTest, YesNoWindowsFreeThePointerAndClosingThemCapturesItAgain) {
   LoadWindowPictures();
   StartPlaying();
   ASSERT_TRUE(Headless.Video.RelativeMouse);
-  Form.ShowDialog(2);  // exit to the menu: answered with the pointer too
+  Form.ShowDialog(TDialogKind::LeaveGame);  // exit to the menu: answered with the pointer too
   Form.UpdatePointerCapture();
   EXPECT_FALSE(Headless.Video.RelativeMouse);
   EXPECT_TRUE(Headless.Video.CursorVisible);
@@ -151,7 +151,7 @@ TEST_F(FlowTest, PauseKeyOpensThePauseWindowAndStopsTheGame) {
   StartPlaying();
   Headless.Input.Keys[size_t(vk::Letter('P'))] = true;
   Frame();
-  EXPECT_EQ(Form.Screen.DialogKind, 5);
+  EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::Pause);
   const double x = Form.Game.HillLayers[0]->X;
   Frames(5);
   EXPECT_DOUBLE_EQ(Form.Game.HillLayers[0]->X, x);
@@ -280,7 +280,7 @@ TEST_F(FlowTest, LeaveGameRemovesEverythingAndKeepsTheScore) {
 
   Form.LeaveGame();
   Form.UpdatePointerCapture();
-  EXPECT_EQ(Form.Screen.CurrentScreen, 0);
+  EXPECT_EQ(Form.Screen.CurrentScreen, TScreen::None);
   EXPECT_FALSE(Headless.Video.RelativeMouse);
   EXPECT_EQ(Form.MDXSpriteEngine.Engine().SpriteCount, before);
   EXPECT_EQ(Form.Game.Bullets.UsedCount() + Form.Game.Turrets.UsedCount() +

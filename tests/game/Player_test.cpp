@@ -135,7 +135,7 @@ TEST_F(ShipTest, LastLossEndsTheGameInsteadOfRespawning) {
   Audio.Log.clear();
   Steps(91);
   EXPECT_EQ(PlayedSounds(), std::vector<std::string>{"GameOver"});
-  EXPECT_EQ(Form.Screen.DialogKind, 7);
+  EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::GameOver);
   EXPECT_EQ(Player().State, 0);
   EXPECT_DOUBLE_EQ(Player().X, 400);  // not put back
 }

@@ -71,7 +71,7 @@ TEST_F(SpawnRulesTest, EachCraftRowHasItsQuotientAndItsPlaceInTheOrder) {
     for (int32_t r : {row.Q - 1, row.Q}) {
       SCOPED_TRACE(::testing::Message() << "kind " << row.Kind << ", R = " << r);
       StartLevel(Form, 7);
-      Form.Screen.DialogKind = 0;
+      Form.Screen.DialogKind = TDialogKind::None;
       G().KillsLeft = 100;
       G().MonsterTimer = 5000;
       SeedForDraws(10000, row.Row + 1, [&](int i, int32_t v) { return i < row.Row ? v >= rows[i].Q : v == r; });
@@ -96,7 +96,7 @@ TEST_F(SpawnRulesTest, ABattleshipBlocksRowsAsACarrierDoes) {
   for (int32_t blocker : {3, 5}) {
     SCOPED_TRACE(::testing::Message() << "kind " << blocker);
     StartLevel(Form, 7);
-    Form.Screen.DialogKind = 0;
+    Form.Screen.DialogKind = TDialogKind::None;
     G().KillsLeft = 1000;
     AddMonster(Form, 600, 0, 6, uint8_t(blocker));
     ASSERT_EQ(G().CarrierPresent, blocker == 3);
@@ -143,7 +143,7 @@ TEST_F(SpawnRulesTest, EachPickupSlotHasItsWeight) {
     for (int32_t r : {slot.MaxR, slot.MaxR + 1}) {
       SCOPED_TRACE(::testing::Message() << "slot " << slot.Slot << ", R = " << r);
       StartLevel(Form, 4);
-      Form.Screen.DialogKind = 0;
+      Form.Screen.DialogKind = TDialogKind::None;
       ASSERT_EQ(G().PickupKindCount, 10);
       G().PickupTimer = 5000;
       const int before = slot.Slot - 1;

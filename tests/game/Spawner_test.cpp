@@ -44,9 +44,9 @@ TEST_F(SpawnerTest, LevelRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Level);
     G().Clearing = true;
-    Form.Screen.DialogKind = 0;
+    Form.Screen.DialogKind = TDialogKind::None;
     StartLevel(Form, c.Level);
-    EXPECT_EQ(Form.Screen.DialogKind, 6);  // the level banner
+    EXPECT_EQ(Form.Screen.DialogKind, TDialogKind::LevelBanner);  // the level banner
     EXPECT_EQ(G().Level, c.Level);
     EXPECT_FALSE(G().Clearing);
     EXPECT_EQ(G().KillsLeft, 10 * c.Level);

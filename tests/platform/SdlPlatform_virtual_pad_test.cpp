@@ -73,7 +73,7 @@ class VirtualPadTest : public ::testing::Test {
     d.Button(b, false);
     Frame();
   }
-  void WaitWhileWindow(uint8_t kind) {
+  void WaitWhileWindow(TDialogKind kind) {
     for (int i = 0; i < 400 && S().DialogKind == kind; ++i) Frame();
   }
   TScreenState& S() { return Form->Screen; }
@@ -97,8 +97,8 @@ TEST_F(VirtualPadTest, PlaysFromTheMenuThroughAGameToTheHighScoreTable) {
   EXPECT_FALSE(Sdl.Joystick().Present);
 
   Press(pad, SDL_CONTROLLER_BUTTON_START);
-  ASSERT_EQ(S().CurrentScreen, 5);
-  WaitWhileWindow(6);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+  WaitWhileWindow(TDialogKind::LevelBanner);
   for (int i = 0; i < 100 && Form->Game.Player->State != 1; ++i) Frame();
   TPlayer& ship = *Form->Game.Player;
 
@@ -120,24 +120,24 @@ TEST_F(VirtualPadTest, PlaysFromTheMenuThroughAGameToTheHighScoreTable) {
   EXPECT_FALSE(ship.FireHeld);
 
   Press(pad, SDL_CONTROLLER_BUTTON_START);
-  EXPECT_EQ(S().DialogKind, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::Pause);
   Press(pad, SDL_CONTROLLER_BUTTON_START);
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
 
   // Leaving with a score for the table: yes, the name as it stands, no sending.
   Form->Game.Score = 5000;
   Press(pad, SDL_CONTROLLER_BUTTON_B);
-  ASSERT_EQ(S().DialogKind, 2);
+  ASSERT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   Press(pad, SDL_CONTROLLER_BUTTON_X);
-  ASSERT_EQ(S().DialogKind, 8);
+  ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
   Press(pad, SDL_CONTROLLER_BUTTON_START);
-  ASSERT_EQ(S().DialogKind, 9);
+  ASSERT_EQ(S().DialogKind, TDialogKind::OfferToSend);
   Press(pad, SDL_CONTROLLER_BUTTON_Y);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 3) << "the high-score table";
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::HighScores) << "the high-score table";
   EXPECT_EQ(Form->Saved.HighScores[0].Score, 5000);
   Press(pad, SDL_CONTROLLER_BUTTON_B);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
 
   // Unplugged and plugged in again while the game runs.
   pad.Detach();
@@ -156,10 +156,10 @@ TEST_F(VirtualPadTest, ADeviceWithoutALayoutKeepsTheJoystickRules) {
   ASSERT_TRUE(Sdl.Joystick().Present);
   // Button 9 (index 8) is Esc's state: the quit window on the main menu.
   Press(stick, 8);
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   // Button 8 (index 7) is N's: No.
   Press(stick, 7);
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
 }
 
 // A layout from a gamecontrollerdb.txt file makes a plain joystick a gamepad,
@@ -180,7 +180,7 @@ TEST_F(VirtualPadTest, ALayoutFileTurnsAJoystickIntoAGamepad) {
   EXPECT_TRUE(Sdl.Pad().Present);
   EXPECT_FALSE(Sdl.Joystick().Present);
   Press(stick, 1);  // b1 is B: Esc's state, the quit window
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
 }
 
 }  // namespace

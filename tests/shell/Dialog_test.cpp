@@ -16,15 +16,15 @@ class DialogTest : public ShellTest {
     SkipIntro();
     ASSERT_EQ(S().SelectedButton, 1);
     Tap(vk::Return);
-    ASSERT_EQ(S().CurrentScreen, 5);
-    for (int i = 0; i < 300 && S().DialogKind == 6; ++i) Frame();
-    ASSERT_EQ(S().DialogKind, 0);
+    ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+    for (int i = 0; i < 300 && S().DialogKind == TDialogKind::LevelBanner; ++i) Frame();
+    ASSERT_EQ(S().DialogKind, TDialogKind::None);
   }
   // In play: Esc, then Yes in the exit window.
   void LeaveGameWithScore(int32_t score) {
     Form->Game.Score = score;
     Tap(vk::Escape);
-    ASSERT_EQ(S().DialogKind, 2);
+    ASSERT_EQ(S().DialogKind, TDialogKind::LeaveGame);
     Tap(vk::Letter('Y'));
   }
   std::string FileText(const char* path) {
@@ -48,7 +48,7 @@ TEST_F(DialogTest, TheQuitWindowOpensWithNoSelectedAndEnterClosesIt) {
   SkipIntro();
   Tap(vk::Down);
   Tap(vk::Escape);
-  ASSERT_EQ(S().DialogKind, 1);
+  ASSERT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   EXPECT_EQ(S().SelectedButton, 12);
   EXPECT_EQ(S().FirstButton, 11);
   EXPECT_EQ(S().LastButton, 12);
@@ -68,7 +68,7 @@ TEST_F(DialogTest, TheQuitWindowOpensWithNoSelectedAndEnterClosesIt) {
   // The menu behind is frozen: Up and Down do not reach it.
   Tap(vk::Up);
   Tap(vk::Return);
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   EXPECT_FALSE(Form->Terminated());
   EXPECT_EQ(S().SelectedButton, 2);  // the menu's selection as it was
   EXPECT_EQ(S().FirstButton, 1);
@@ -92,14 +92,14 @@ TEST_F(DialogTest, TheWindowCloseButtonAsksFirst) {
   SkipIntro();
   Headless.RequestClose();
   Frame();
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   EXPECT_FALSE(Form->Terminated());
   // A second close request while the window is open does not stack another.
   Headless.RequestClose();
   Frame();
   EXPECT_EQ(WindowSprites(), 1);
   Tap(vk::Letter('N'));
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
 }
 
 TEST_F(DialogTest, DuringPlayTheCloseButtonOpensTheExitWindowAndTheCursorShowsOnlyWithIt) {
@@ -108,19 +108,19 @@ TEST_F(DialogTest, DuringPlayTheCloseButtonOpensTheExitWindowAndTheCursorShowsOn
   EXPECT_FALSE(Headless.Video.CursorVisible);
   Headless.RequestClose();
   Frame();
-  EXPECT_EQ(S().DialogKind, 2);
+  EXPECT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   EXPECT_TRUE(Headless.Video.CursorVisible);
   Tap(vk::Letter('N'));
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::Game);
   EXPECT_FALSE(Headless.Video.CursorVisible);
   // During play nothing is selectable, and Enter does nothing, not even click.
   EXPECT_EQ(S().SelectedButton, 0);
   EXPECT_GT(S().FirstButton, S().LastButton);
   const int clicks = ClickCount();
   Tap(vk::Return);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::Game);
   EXPECT_EQ(ClickCount(), clicks);
 }
 
@@ -134,24 +134,24 @@ TEST_F(DialogTest, TimedBannersLastTheirMillisecondsOfFrameSteps) {
     Frame();
     ++frames;
     ASSERT_EQ(Form->FrameStepMs(), 15);
-  } while (S().DialogKind == 6 && frames < 1000);
+  } while (S().DialogKind == TDialogKind::LevelBanner && frames < 1000);
   EXPECT_EQ(frames, 134);
-  EXPECT_EQ(S().CurrentScreen, 5);
+  EXPECT_EQ(S().CurrentScreen, TScreen::Game);
   Headless.ReleaseKey(vk::Return);
 
   // Game over: 3000 ms is exactly 200 steps; it closes in the 201st frame and,
   // with a score that does not qualify, the main menu follows with the
   // high-score button selected.
   Form->Game.Score = 300;  // equals the lowest entry: not enough
-  Form->ShowDialog(7);
+  Form->ShowDialog(TDialogKind::GameOver);
   frames = 0;
   do {
     Frame();
     ++frames;
-  } while (S().DialogKind == 7 && frames < 1000);
+  } while (S().DialogKind == TDialogKind::GameOver && frames < 1000);
   EXPECT_EQ(frames, 201);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 3);
   EXPECT_NE(S().UpperLogo, nullptr);
   EXPECT_EQ(Audio.MusicPlaying, "Data/Music/Menu.xm");
@@ -162,9 +162,9 @@ TEST_F(DialogTest, EscAndPInOneFrameOpenOnlyTheExitWindow) {
   Headless.PressKey(vk::Escape);
   Headless.PressKey(vk::Letter('P'));
   Frame();
-  EXPECT_EQ(S().DialogKind, 2);
+  EXPECT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   Frame();
-  EXPECT_EQ(S().DialogKind, 2);
+  EXPECT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   EXPECT_EQ(WindowSprites(), 1);
   Headless.ReleaseKey(vk::Escape);
   Headless.ReleaseKey(vk::Letter('P'));
@@ -177,8 +177,8 @@ TEST_F(DialogTest, PauseAndAltEnter) {
   Tap(vk::Return, ssAlt);
   EXPECT_TRUE(Form->Saved.FullScreen);
   EXPECT_TRUE(Headless.Video.FullScreen);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 1);  // Enter under Alt activates nothing
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);  // Enter under Alt activates nothing
   Tap(vk::Return, ssAlt);
   EXPECT_FALSE(Headless.Video.FullScreen);
 
@@ -186,15 +186,15 @@ TEST_F(DialogTest, PauseAndAltEnter) {
   // During play it switches the mode and pauses.
   Tap(vk::Return, ssAlt);
   EXPECT_TRUE(Headless.Video.FullScreen);
-  EXPECT_EQ(S().DialogKind, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::Pause);
   Tap(vk::Letter('P'));
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   Tap(vk::Letter('P'));
-  EXPECT_EQ(S().DialogKind, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::Pause);
   Tap(vk::Escape);  // Esc leaves the pause too, without opening the exit window
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   Frame();
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
 }
 
 TEST_F(DialogTest, AQualifyingScoreIsNamedSortedOfferedAndEndsOnTheHighScores) {
@@ -208,7 +208,7 @@ TEST_F(DialogTest, AQualifyingScoreIsNamedSortedOfferedAndEndsOnTheHighScores) {
     Start();
     StartGameAndSkipBanner();
     LeaveGameWithScore(2800);
-    ASSERT_EQ(S().DialogKind, 8);
+    ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
     EXPECT_TRUE(S().TextCursor->Blinking);
     EXPECT_EQ(S().EntryName, "");
     Type(Cp1251("Ян-."));
@@ -217,15 +217,15 @@ TEST_F(DialogTest, AQualifyingScoreIsNamedSortedOfferedAndEndsOnTheHighScores) {
     Tap(vk::Back);
     Tap(vk::Return);
     // Entered below 3000 and above 2700; the lowest entry drops out.
-    ASSERT_EQ(S().DialogKind, 9);
+    ASSERT_EQ(S().DialogKind, TDialogKind::OfferToSend);
     EXPECT_EQ(S().SelectedButton, 11);
     EXPECT_EQ(Form->Saved.HighScores[1], (THighScoreEntry{Cp1251("Ян123456789"), 2800}));
     EXPECT_EQ(Form->Saved.HighScores[2].Score, 2700);
     EXPECT_EQ(Form->Saved.HighScores[9].Score, 600);
     Tap(send ? vk::Letter('Y') : vk::Letter('N'));
     EXPECT_EQ(Http.Requests.size(), send ? 1u : 0u);
-    EXPECT_EQ(S().DialogKind, 0);
-    EXPECT_EQ(S().CurrentScreen, 3);
+    EXPECT_EQ(S().DialogKind, TDialogKind::None);
+    EXPECT_EQ(S().CurrentScreen, TScreen::HighScores);
     EXPECT_EQ(S().SelectedButton, 3);
     EXPECT_NE(S().UpperLogo, nullptr);
     EXPECT_EQ(Form->Game.Player, nullptr);  // the game is gone
@@ -239,14 +239,14 @@ TEST_F(DialogTest, TheSendingWindowIsDrawnOnceBeforeTheWait) {
   StartGameAndSkipBanner();
   LeaveGameWithScore(5000);
   Tap(vk::Return);  // an empty name
-  ASSERT_EQ(S().DialogKind, 9);
+  ASSERT_EQ(S().DialogKind, TDialogKind::OfferToSend);
   Headless.PressKey(vk::Return);
   Frame();
-  EXPECT_EQ(S().DialogKind, 10);
+  EXPECT_EQ(S().DialogKind, TDialogKind::Sending);
   EXPECT_TRUE(Http.Requests.empty());
   Frame();
   EXPECT_EQ(Http.Requests.size(), 1u);
-  EXPECT_EQ(S().CurrentScreen, 3);
+  EXPECT_EQ(S().CurrentScreen, TScreen::HighScores);
 }
 
 TEST_F(DialogTest, NameEntryStoresAnEmptyNameAndTiesRankBelow) {
@@ -266,10 +266,10 @@ TEST_F(DialogTest, NameEntryStoresAnEmptyNameAndTiesRankBelow) {
     Start();
     StartGameAndSkipBanner();
     LeaveGameWithScore(c.Score);
-    ASSERT_EQ(S().DialogKind, 8);
+    ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
     Type(c.Typed);
     Tap(vk::Return);
-    ASSERT_EQ(S().DialogKind, 9);
+    ASSERT_EQ(S().DialogKind, TDialogKind::OfferToSend);
     EXPECT_EQ(Form->Saved.HighScores[size_t(c.RowOfNew)], (THighScoreEntry{c.Typed, c.Score}));
     if (c.RowOfNew > 0) {
       EXPECT_EQ(Form->Saved.HighScores[size_t(c.RowOfNew - 1)].Name, "Rida");
@@ -282,7 +282,7 @@ TEST_F(DialogTest, FireHeldIntoTheNameEntryTypesNoSpacesUntilReleased) {
   Headless.PressKey(vk::Space);  // the player is firing when the game ends
   Frame();
   LeaveGameWithScore(5000);
-  ASSERT_EQ(S().DialogKind, 8);
+  ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
   // The held key's auto-repeat delivers spaces.
   for (int i = 0; i < 20; ++i) {
     Headless.PressKey(vk::Space);
@@ -303,16 +303,16 @@ TEST_F(DialogTest, TheTypedNameIsKeptForTheNextGame) {
   Type("Kit");
   Tap(vk::Return);
   Tap(vk::Letter('N'));
-  ASSERT_EQ(S().CurrentScreen, 3);
+  ASSERT_EQ(S().CurrentScreen, TScreen::HighScores);
   Tap(vk::Escape);
-  ASSERT_EQ(S().CurrentScreen, 1);
+  ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
   Tap(vk::Up);
   Tap(vk::Up);
   ASSERT_EQ(S().SelectedButton, 1);
   Tap(vk::Return);
-  for (int i = 0; i < 300 && S().DialogKind == 6; ++i) Frame();
+  for (int i = 0; i < 300 && S().DialogKind == TDialogKind::LevelBanner; ++i) Frame();
   LeaveGameWithScore(4500);
-  ASSERT_EQ(S().DialogKind, 8);
+  ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
   EXPECT_EQ(S().EntryName, "Kit");
 }
 
@@ -320,8 +320,8 @@ TEST_F(DialogTest, AScoreEqualToTheLowestEntryGoesStraightToTheMenu) {
   StartGameAndSkipBanner();
   const auto before = Form->Saved.HighScores;
   LeaveGameWithScore(300);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 3);
   EXPECT_EQ(Form->Saved.HighScores, before);
 }
@@ -331,11 +331,11 @@ TEST_F(DialogTest, YesAndNoInOneFrameDoNotAlsoConfirmTheNameEntry) {
   const auto before = Form->Saved.HighScores;
   Form->Game.Score = 5000;
   Tap(vk::Escape);
-  ASSERT_EQ(S().DialogKind, 2);
+  ASSERT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   Headless.PressKey(vk::Letter('Y'));
   Headless.PressKey(vk::Letter('N'));
   Frame();
-  EXPECT_EQ(S().DialogKind, 8);
+  EXPECT_EQ(S().DialogKind, TDialogKind::NameEntry);
   EXPECT_EQ(Form->Saved.HighScores, before);
 }
 
@@ -345,11 +345,11 @@ TEST_F(DialogTest, LinkButtonsOpenTheShortcutAndTheWorldPage) {
   std::ofstream("moregames.url") << "[InternetShortcut]\r\nURL=https://games.example.org/more\r\n";
   SkipIntro();
   Form->ClickButton(5);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   Form->ClickButton(3);
-  ASSERT_EQ(S().CurrentScreen, 3);
+  ASSERT_EQ(S().CurrentScreen, TScreen::HighScores);
   Form->ClickButton(2);
-  EXPECT_EQ(S().CurrentScreen, 3);
+  EXPECT_EQ(S().CurrentScreen, TScreen::HighScores);
   EXPECT_EQ(Shell.Opened, (std::vector<std::string>{"https://games.example.org/more",
                                                     "http://scores.example.org/cgi/version.pl?prg=Orvanta&show&type=0"}));
 }
@@ -358,17 +358,17 @@ TEST_F(DialogTest, ClearingTheTableAsksAndRestoresTheDefaultTable) {
   SkipIntro();
   Form->Saved.HighScores[0] = {"Zed", 99999};
   Form->ClickButton(3);
-  ASSERT_EQ(S().CurrentScreen, 3);
+  ASSERT_EQ(S().CurrentScreen, TScreen::HighScores);
   Form->ClickButton(1);
-  ASSERT_EQ(S().DialogKind, 4);
+  ASSERT_EQ(S().DialogKind, TDialogKind::ClearScores);
   EXPECT_EQ(S().SelectedButton, 12);
   Tap(vk::Return);  // No
   EXPECT_EQ(Form->Saved.HighScores[0].Name, "Zed");
   EXPECT_EQ(S().SelectedButton, 1);  // the screen's selection is back
   Tap(vk::Return);
-  ASSERT_EQ(S().DialogKind, 4);
+  ASSERT_EQ(S().DialogKind, TDialogKind::ClearScores);
   Tap(vk::Letter('Y'));
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   EXPECT_EQ(Form->Saved.HighScores[0], (THighScoreEntry{"Rida", 3000}));
 }
 

@@ -22,7 +22,7 @@ class WindowKindsTest : public ShellTest {
     S().EntryName = "Ivo";
   }
   // The window of `kind` opened on the main menu and drawn once.
-  void OpenAndDraw(uint8_t kind) {
+  void OpenAndDraw(TDialogKind kind) {
     Form->ShowDialog(kind);
     ASSERT_EQ(S().DialogKind, kind);
     Rec.Draws.clear();
@@ -42,18 +42,19 @@ struct TLine {
 // pixels wide and every line 20 high.
 TEST_F(WindowKindsTest, EachKindDrawsItsTextsInItsPresetsAtTheirCentres) {
   const struct {
-    uint8_t Kind;
+    TDialogKind Kind;
     std::vector<TLine> Lines;
   } kinds[] = {
-      {1, {{"Выйти из игры?", 1, 280}}},
-      {2, {{"Выйти в меню?", 1, 280}}},
-      {4, {{"Очистить рекорды?", 3, 280}}},
-      {5, {{"Пауза", 5, 300}}},
-      {6, {{"Уровень 3", 5, 300}}},
-      {7, {{"Конец Игры", 5, 300}}},
-      {8, {{"Ваш результат 1234", 9, 260}, {"Введите свое имя:", 9, 310}, {"Ivo", 10, 360}}},
-      {9, {{"Отправить результат", 11, 250}, {"на страницу мировых", 11, 290}, {"рекордов?", 11, 330}}},
-      {10, {{"Отправка результата...", 11, 300}}},
+      {TDialogKind::QuitProgram, {{"Выйти из игры?", 1, 280}}},
+      {TDialogKind::LeaveGame, {{"Выйти в меню?", 1, 280}}},
+      {TDialogKind::ClearScores, {{"Очистить рекорды?", 3, 280}}},
+      {TDialogKind::Pause, {{"Пауза", 5, 300}}},
+      {TDialogKind::LevelBanner, {{"Уровень 3", 5, 300}}},
+      {TDialogKind::GameOver, {{"Конец Игры", 5, 300}}},
+      {TDialogKind::NameEntry, {{"Ваш результат 1234", 9, 260}, {"Введите свое имя:", 9, 310}, {"Ivo", 10, 360}}},
+      {TDialogKind::OfferToSend,
+       {{"Отправить результат", 11, 250}, {"на страницу мировых", 11, 290}, {"рекордов?", 11, 330}}},
+      {TDialogKind::Sending, {{"Отправка результата...", 11, 300}}},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(::testing::Message() << "kind " << int(k.Kind));
@@ -84,14 +85,16 @@ TEST_F(WindowKindsTest, EachKindDrawsItsTextsInItsPresetsAtTheirCentres) {
 // entry's cursor at (220, 374) on layer 15, blinking every 500 ms.
 TEST_F(WindowKindsTest, PictureButtonsAndCursorStandOnTheirLayers) {
   const struct {
-    uint8_t Kind;
+    TDialogKind Kind;
     bool Picture, YesNo;
     int32_t Selected;  // 0: the screen's selection is kept
     bool Cursor;
   } kinds[] = {
-      {1, true, true, 12, false},  {2, true, true, 12, false}, {4, true, true, 12, false},
-      {5, false, false, 0, false}, {6, false, false, 0, false}, {7, false, false, 0, false},
-      {8, true, false, 0, true},   {9, true, true, 11, false},  {10, true, false, 0, false},
+      {TDialogKind::QuitProgram, true, true, 12, false}, {TDialogKind::LeaveGame, true, true, 12, false},
+      {TDialogKind::ClearScores, true, true, 12, false}, {TDialogKind::Pause, false, false, 0, false},
+      {TDialogKind::LevelBanner, false, false, 0, false}, {TDialogKind::GameOver, false, false, 0, false},
+      {TDialogKind::NameEntry, true, false, 0, true},     {TDialogKind::OfferToSend, true, true, 11, false},
+      {TDialogKind::Sending, true, false, 0, false},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(::testing::Message() << "kind " << int(k.Kind));

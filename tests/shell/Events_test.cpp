@@ -21,7 +21,7 @@ class ControlsTest : public ShellTest {
     Headless.ReleasePad(b);
     Frame();
   }
-  void WaitWhileWindow(uint8_t kind) {
+  void WaitWhileWindow(TDialogKind kind) {
     for (int i = 0; i < 400 && S().DialogKind == kind; ++i) Frame();
   }
   int LiveBullets() {
@@ -40,17 +40,17 @@ TEST_F(ControlsTest, APadAlonePlaysFromTheMenuThroughAGameToTheHighScores) {
   TapPad(TPadButton::DPadDown);
   EXPECT_EQ(S().SelectedButton, 2);
   TapPad(TPadButton::Start);
-  ASSERT_EQ(S().CurrentScreen, 2) << "options";
+  ASSERT_EQ(S().CurrentScreen, TScreen::Options) << "options";
   TapPad(TPadButton::B);
-  ASSERT_EQ(S().CurrentScreen, 1);
+  ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
   TapPad(TPadButton::DPadUp);
   ASSERT_EQ(S().SelectedButton, 1);
 
   TapPad(TPadButton::Start);
-  ASSERT_EQ(S().CurrentScreen, 5);
-  EXPECT_EQ(S().DialogKind, 6) << "Start on the menu is Enter, never a pause";
-  WaitWhileWindow(6);
-  ASSERT_EQ(S().DialogKind, 0);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+  EXPECT_EQ(S().DialogKind, TDialogKind::LevelBanner) << "Start on the menu is Enter, never a pause";
+  WaitWhileWindow(TDialogKind::LevelBanner);
+  ASSERT_EQ(S().DialogKind, TDialogKind::None);
   for (int i = 0; i < 100 && Ship().State != 1; ++i) Frame();
 
   const double x0 = Ship().X, y0 = Ship().Y;
@@ -78,49 +78,49 @@ TEST_F(ControlsTest, APadAlonePlaysFromTheMenuThroughAGameToTheHighScores) {
   EXPECT_FALSE(Ship().FireHeld);
 
   TapPad(TPadButton::Start);
-  ASSERT_EQ(S().DialogKind, 5);
+  ASSERT_EQ(S().DialogKind, TDialogKind::Pause);
   const double xPaused = Ship().X;
   TapPad(TPadButton::Start);
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   EXPECT_EQ(Ship().X, xPaused);
 
   Form->Game.Score = 5000;
   TapPad(TPadButton::B);
-  ASSERT_EQ(S().DialogKind, 2);
+  ASSERT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   EXPECT_EQ(S().SelectedButton, 12);
   TapPad(TPadButton::DPadLeft);
   EXPECT_EQ(S().SelectedButton, 11);
   TapPad(TPadButton::X);
-  ASSERT_EQ(S().DialogKind, 8) << "the score makes the table";
+  ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry) << "the score makes the table";
   S().EntryName = "Pad";
   TapPad(TPadButton::Start);
-  ASSERT_EQ(S().DialogKind, 9);
+  ASSERT_EQ(S().DialogKind, TDialogKind::OfferToSend);
   EXPECT_EQ(Form->Saved.HighScores[0].Name, "Pad");
   EXPECT_EQ(Form->Saved.HighScores[0].Score, 5000);
   TapPad(TPadButton::Y);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 3) << "the high-score table";
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::HighScores) << "the high-score table";
   TapPad(TPadButton::B);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
 }
 
 TEST_F(ControlsTest, StartHeldIntoAGameIsNoPauseAndQuestionsDuringPlayTakeItAsEnter) {
   SkipIntro();
   Headless.PressPad(TPadButton::Start);  // held from the menu into the game
   Frame();
-  ASSERT_EQ(S().CurrentScreen, 5);
-  WaitWhileWindow(6);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+  WaitWhileWindow(TDialogKind::LevelBanner);
   Frame(3);
-  EXPECT_EQ(S().DialogKind, 0);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
   Headless.ReleasePad(TPadButton::Start);
   Frame();
 
   // Start on the exit window is Enter (No is selected): back to play, no pause.
   TapPad(TPadButton::B);
-  ASSERT_EQ(S().DialogKind, 2);
+  ASSERT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   TapPad(TPadButton::Start);
-  EXPECT_EQ(S().DialogKind, 0);
-  EXPECT_EQ(S().CurrentScreen, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::None);
+  EXPECT_EQ(S().CurrentScreen, TScreen::Game);
 
   // A pad without a known layout plays no part; a removed pad's A no longer fires.
   Headless.PressPad(TPadButton::A);
@@ -144,7 +144,7 @@ TEST_F(ControlsTest, ThePointerIsCapturedOnlyWhileItSteers) {
   const TStep steps[] = {
       {"main menu", [&] { SkipIntro(); }, false, true},
       {"level banner", [&] { Tap(vk::Return); }, false, false},
-      {"play", [&] { WaitWhileWindow(6); }, true, false},
+      {"play", [&] { WaitWhileWindow(TDialogKind::LevelBanner); }, true, false},
       {"pause", [&] { Tap(vk::Letter('P')); }, false, false},
       {"resumed", [&] { Tap(vk::Letter('P')); }, true, false},
       {"exit question", [&] { Tap(vk::Escape); }, false, true},
@@ -153,9 +153,9 @@ TEST_F(ControlsTest, ThePointerIsCapturedOnlyWhileItSteers) {
          Form->Game.Score = 5000;
          Form->Game.Lives = 1;
          Ship().Destroy();
-         for (int i = 0; i < 2000 && S().DialogKind != 7; ++i) Frame();
+         for (int i = 0; i < 2000 && S().DialogKind != TDialogKind::GameOver; ++i) Frame();
        }, false, false},
-      {"name entry", [&] { WaitWhileWindow(7); }, false, false},
+      {"name entry", [&] { WaitWhileWindow(TDialogKind::GameOver); }, false, false},
       {"send question", [&] { Tap(vk::Return); }, false, true},
       {"high scores", [&] { Tap(vk::Letter('N')); }, false, true},
   };
@@ -171,10 +171,10 @@ TEST_F(ControlsTest, ThePointerIsCapturedOnlyWhileItSteers) {
 TEST_F(ControlsTest, PointerMotionWhilePausedDoesNotSteerAfterwards) {
   SkipIntro();
   Tap(vk::Return);
-  WaitWhileWindow(6);
+  WaitWhileWindow(TDialogKind::LevelBanner);
   for (int i = 0; i < 100 && Ship().State != 1; ++i) Frame();
   Tap(vk::Letter('P'));
-  ASSERT_EQ(S().DialogKind, 5);
+  ASSERT_EQ(S().DialogKind, TDialogKind::Pause);
   Headless.MoveMouse(400, 300, 0, 200);  // the free pointer wanders off
   Frame();
   const double y = Ship().Y;
@@ -199,7 +199,7 @@ TEST_F(ControlsTest, SettingsReachTheMixerThePresentationAndTheKeys) {
 
   SkipIntro();
   Tap(vk::Return);
-  WaitWhileWindow(6);
+  WaitWhileWindow(TDialogKind::LevelBanner);
   for (int i = 0; i < 100 && Ship().State != 1; ++i) Frame();
 
   Headless.PressKey(vk::Space);  // no longer a fire key
@@ -219,9 +219,9 @@ TEST_F(ControlsTest, SettingsReachTheMixerThePresentationAndTheKeys) {
   EXPECT_LT(Ship().Y, y);
 
   Tap(vk::Letter('P'));
-  EXPECT_EQ(S().DialogKind, 0) << "P is not the pause key any more";
+  EXPECT_EQ(S().DialogKind, TDialogKind::None) << "P is not the pause key any more";
   Tap(0x65);  // Keypad 5
-  EXPECT_EQ(S().DialogKind, 5);
+  EXPECT_EQ(S().DialogKind, TDialogKind::Pause);
 }
 
 // A letter bound to fire and still held when the name entry opens types
@@ -230,13 +230,13 @@ TEST_F(ControlsTest, ALetterFireKeyHeldIntoTheNameEntryTypesNothing) {
   Form->ApplySettings(SettingsFrom("fire = F\n"));
   SkipIntro();
   Tap(vk::Return);
-  WaitWhileWindow(6);
+  WaitWhileWindow(TDialogKind::LevelBanner);
   Headless.PressKey(vk::Letter('F'));
   Frame();
   Form->Game.Score = 5000;
   Tap(vk::Escape);
   Tap(vk::Letter('Y'));
-  ASSERT_EQ(S().DialogKind, 8);
+  ASSERT_EQ(S().DialogKind, TDialogKind::NameEntry);
   S().EntryName = "Ace";
   Type("fff");
   EXPECT_EQ(S().EntryName, "Ace");

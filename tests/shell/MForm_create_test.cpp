@@ -62,8 +62,8 @@ TEST(FormCreate, AppliesTheSavedDisplayModeAndShowsTheFirstStartMenu) {
 
     // The main menu, first-start form: button 1, logos and buttons transparent.
     TScreenState& s = form.Screen;
-    EXPECT_EQ(s.CurrentScreen, 1);
-    EXPECT_EQ(s.DialogKind, 0);
+    EXPECT_EQ(s.CurrentScreen, TScreen::MainMenu);
+    EXPECT_EQ(s.DialogKind, TDialogKind::None);
     EXPECT_EQ(s.SelectedButton, 1);
     EXPECT_EQ(s.FirstButton, 1);
     EXPECT_EQ(s.LastButton, 6);

@@ -142,7 +142,7 @@ TEST(FormLoop, RelativeMouseMotionAddsUpForTheShipWhileThePointerIsCaptured) {
   f.hp.MoveMouse(10, 10, 3, -2);  // no game: the pointer is free and steers nothing
   f.form.PumpFrame();
   EXPECT_EQ(f.form.Game.MouseRelX, 0);
-  f.form.Screen.CurrentScreen = 5;
+  f.form.Screen.CurrentScreen = TScreen::Game;
   f.form.UpdatePointerCapture();
   ASSERT_TRUE(f.hp.Video.RelativeMouse);
   f.hp.MoveMouse(10, 10, 3, -2);
@@ -175,16 +175,16 @@ class FormClosing : public selvira::testing::ShellTest {};
 
 TEST_F(FormClosing, CloseButtonAsksToQuitOnMenusAndToLeaveDuringPlay) {
   SkipIntro();
-  ASSERT_EQ(S().CurrentScreen, 1);
+  ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
   Headless.RequestClose();
   Frame();
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   EXPECT_FALSE(Form->Terminated());
 
   // Closing again while the window is open changes nothing.
   Headless.RequestClose();
   Frame();
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   EXPECT_FALSE(Form->Terminated());
 }
 
@@ -192,11 +192,11 @@ TEST_F(FormClosing, CloseButtonDuringPlayOpensTheExitToMenuWindow) {
   SkipIntro();
   Form->StartGame();
   Frame(150);  // past the level banner
-  ASSERT_EQ(S().CurrentScreen, 5);
-  ASSERT_EQ(S().DialogKind, 0);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+  ASSERT_EQ(S().DialogKind, TDialogKind::None);
   Headless.RequestClose();
   Frame();
-  EXPECT_EQ(S().DialogKind, 2);
+  EXPECT_EQ(S().DialogKind, TDialogKind::LeaveGame);
   EXPECT_FALSE(Form->Terminated());
 }
 
@@ -231,7 +231,7 @@ TEST_F(FormClosing, TerminateWithAWindowOpenStillSaves) {
   SkipIntro();
   Headless.RequestClose();
   Frame();
-  ASSERT_EQ(S().DialogKind, 1);
+  ASSERT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   Headless.RequestTerminate();
   Form->PumpFrame();
   EXPECT_TRUE(Form->Terminated());

@@ -43,16 +43,18 @@ class ScreenRulesTest : public ShellTest {
     return 0;
   }
   uint32_t Shown(int32_t x, int32_t y) const { return Headless.Video.Presented.Pixel(x, y); }
-  void OpenFromMainMenu(int32_t button) {
+  // The main menu's options, high-score and help buttons open those screens.
+  void OpenFromMainMenu(TScreen screen) {
+    const int32_t button = screen == TScreen::Options ? mmOptions : screen == TScreen::HighScores ? mmHighScores : mmHelp;
     while (S().SelectedButton != button) Tap(vk::Down);
     Tap(vk::Return);
-    ASSERT_EQ(S().CurrentScreen, button);
+    ASSERT_EQ(S().CurrentScreen, screen);
   }
   void StartGameAndWaitForTheShip() {
     SkipIntro();
     Tap(vk::Return);
-    ASSERT_EQ(S().CurrentScreen, 5);
-    for (int i = 0; i < 300 && S().DialogKind == 6; ++i) Frame();
+    ASSERT_EQ(S().CurrentScreen, TScreen::Game);
+    for (int i = 0; i < 300 && S().DialogKind == TDialogKind::LevelBanner; ++i) Frame();
     for (int i = 0; i < 200 && Form->Game.Player->State != 1; ++i) Frame();
     ASSERT_EQ(Form->Game.Player->State, 1);
   }
@@ -77,7 +79,7 @@ const TOptionStates kAllStates[] = {
 
 TEST_F(ScreenRulesTest, OptionsIndicatorsShowEachState) {
   SkipIntro();
-  OpenFromMainMenu(2);
+  OpenFromMainMenu(TScreen::Options);
   for (const TOptionStates& s : kAllStates) {
     SCOPED_TRACE(::testing::Message() << "full screen " << s.FullScreen << ", music " << s.MusicOn
                                       << ", sound " << s.SoundOn);
@@ -93,9 +95,9 @@ TEST_F(ScreenRulesTest, OptionsIndicatorsShowEachState) {
 // indicators are still drawn, over the window picture too, and follow a change.
 TEST_F(ScreenRulesTest, OptionsIndicatorsAreDrawnWhileAWindowIsOpen) {
   SkipIntro();
-  OpenFromMainMenu(2);
-  Form->ShowDialog(1);
-  ASSERT_EQ(S().DialogKind, 1);
+  OpenFromMainMenu(TScreen::Options);
+  Form->ShowDialog(TDialogKind::QuitProgram);
+  ASSERT_EQ(S().DialogKind, TDialogKind::QuitProgram);
   for (const TOptionStates& s : kAllStates) {
     SCOPED_TRACE(::testing::Message() << "full screen " << s.FullScreen << ", music " << s.MusicOn
                                       << ", sound " << s.SoundOn);
@@ -103,7 +105,7 @@ TEST_F(ScreenRulesTest, OptionsIndicatorsAreDrawnWhileAWindowIsOpen) {
     Form->Saved.MusicOn = s.MusicOn;
     Form->Saved.SoundOn = s.SoundOn;
     Frame();
-    ASSERT_EQ(S().DialogKind, 1);
+    ASSERT_EQ(S().DialogKind, TDialogKind::QuitProgram);
     ExpectIndicators(s);
   }
   // A point of the full-screen indicator inside the window picture (210..590, 200..400).
@@ -133,7 +135,7 @@ TEST_F(ScreenRulesTest, TheLogosStayOnTheMenuScreensAndLeaveWhenAGameStarts) {
   EXPECT_EQ(S().MenuButtons[0]->Y, 530);
 
   Tap(vk::Return);  // new game
-  ASSERT_EQ(S().CurrentScreen, 5);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Game);
   EXPECT_EQ(S().UpperLogo, nullptr);
   EXPECT_EQ(S().MenuButtons[0], nullptr);
   EXPECT_EQ(logosOnScreen(), 0);
@@ -145,14 +147,17 @@ TEST_F(ScreenRulesTest, TheSkyIsResetWheneverTheMainMenuIsShown) {
   SkipIntro();
   const struct {
     const char* Way;
-    int32_t Screen;  // the screen visited and left with Esc; 5: a game left with Esc, Y
-  } ways[] = {{"from the options", 2}, {"from the high scores", 3}, {"from the help", 4}, {"after a game", 5}};
+    TScreen Screen;  // the screen visited and left with Esc; the game is left with Esc, Y
+  } ways[] = {{"from the options", TScreen::Options},
+              {"from the high scores", TScreen::HighScores},
+              {"from the help", TScreen::Help},
+              {"after a game", TScreen::Game}};
   for (const auto& w : ways) {
     SCOPED_TRACE(w.Way);
-    if (w.Screen == 5) {
+    if (w.Screen == TScreen::Game) {
       while (S().SelectedButton != 1) Tap(vk::Up);
       Tap(vk::Return);
-      ASSERT_EQ(S().CurrentScreen, 5);
+      ASSERT_EQ(S().CurrentScreen, TScreen::Game);
       Frame(300);  // the sky scrolls during play
       Form->Game.Score = 0;
     } else {
@@ -164,8 +169,8 @@ TEST_F(ScreenRulesTest, TheSkyIsResetWheneverTheMainMenuIsShown) {
     Form->MenuBackground->X = -77;
     Form->MenuBackground->Y = 13;
     Tap(vk::Escape);
-    if (w.Screen == 5) Tap(vk::Letter('Y'));
-    ASSERT_EQ(S().CurrentScreen, 1);
+    if (w.Screen == TScreen::Game) Tap(vk::Letter('Y'));
+    ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
     TScrollBackground& sky = *Form->MenuBackground;
     ASSERT_NE(sky.TileImage, nullptr);
     EXPECT_EQ(sky.TileImage->Name(), "SkyTile");

@@ -12,7 +12,7 @@ namespace {
 using MenuTest = ShellTest;
 
 TEST_F(MenuTest, StartsOnTheMainMenuWithTheFirstButtonAndOpaqueAfterTheIntroFrame) {
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 1);
   EXPECT_EQ(S().IntroPhase, 1);
   EXPECT_EQ(S().UpperLogo->Alpha, 0);
@@ -48,7 +48,7 @@ TEST_F(MenuTest, KeyboardNavigationWrapsOnlyOnTheMainMenu) {
   }
   // Options (Back selected): Down on the last does nothing, nor Up on the first.
   OpenFromMainMenu(S(), 2, tap);
-  ASSERT_EQ(S().CurrentScreen, 2);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Options);
   EXPECT_EQ(S().SelectedButton, 5);
   for (TStep step : {TStep{vk::Down, 5}, {vk::Up, 4}, {vk::Up, 3}, {vk::Up, 2}, {vk::Up, 1}, {vk::Up, 1},
                      {vk::Down, 2}}) {
@@ -56,25 +56,25 @@ TEST_F(MenuTest, KeyboardNavigationWrapsOnlyOnTheMainMenu) {
     EXPECT_EQ(S().SelectedButton, step.Want) << "options";
   }
   Tap(vk::Escape);
-  ASSERT_EQ(S().CurrentScreen, 1);
+  ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 2);  // back with the options button selected
   // High scores likewise.
   OpenFromMainMenu(S(), 3, tap);
-  ASSERT_EQ(S().CurrentScreen, 3);
+  ASSERT_EQ(S().CurrentScreen, TScreen::HighScores);
   EXPECT_EQ(S().SelectedButton, 3);
   for (TStep step : {TStep{vk::Down, 3}, {vk::Up, 2}, {vk::Up, 1}, {vk::Up, 1}, {vk::Down, 2}}) {
     Tap(step.Key);
     EXPECT_EQ(S().SelectedButton, step.Want) << "high scores";
   }
   Tap(vk::Escape);
-  ASSERT_EQ(S().CurrentScreen, 1);
+  ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 3);
 }
 
 TEST_F(MenuTest, HelpNavigationSelectsBeforeItTurnsPages) {
   SkipIntro();
   OpenFromMainMenu(S(), 4, [this](int key) { Tap(key); });
-  ASSERT_EQ(S().CurrentScreen, 4);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Help);
   struct TStep {
     int Key;
     int WantSelected, WantPage;
@@ -100,14 +100,14 @@ TEST_F(MenuTest, HelpNavigationSelectsBeforeItTurnsPages) {
   // The panel shows the page's picture.
   EXPECT_EQ(S().ScreenPanel->ImageItem->Name(), "Help2");
   Tap(vk::Escape);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(S().SelectedButton, 4);
 }
 
 TEST_F(MenuTest, TheOptionsTextFieldTakesTypingUntilEscOrTheMouseEndsIt) {
   SkipIntro();
   OpenFromMainMenu(S(), 2, [this](int key) { Tap(key); });
-  ASSERT_EQ(S().CurrentScreen, 2);
+  ASSERT_EQ(S().CurrentScreen, TScreen::Options);
   Tap(vk::Up);
   ASSERT_EQ(S().SelectedButton, 4);
   Type("x");  // typing before editing changes nothing
@@ -129,7 +129,7 @@ TEST_F(MenuTest, TheOptionsTextFieldTakesTypingUntilEscOrTheMouseEndsIt) {
   Tap(vk::Escape);
   EXPECT_FALSE(S().NameEditing);
   EXPECT_FALSE(S().TextCursor->Blinking);
-  EXPECT_EQ(S().CurrentScreen, 2);
+  EXPECT_EQ(S().CurrentScreen, TScreen::Options);
 
   // Editing again, then the pointer moves onto Back: the selection moves and,
   // in the next frame, editing ends.
@@ -172,7 +172,7 @@ TEST_F(MenuTest, OptionButtonsToggleTheOptionsAndTheMusic) {
   EXPECT_EQ(Audio.MusicLoaded.size(), loads + 1);
   EXPECT_EQ(Audio.MusicPlaying, "Data/Music/Menu.xm");
   Form->ClickButton(5);
-  EXPECT_EQ(S().CurrentScreen, 1);
+  EXPECT_EQ(S().CurrentScreen, TScreen::MainMenu);
   EXPECT_EQ(Audio.MusicLoaded.size(), loads + 1);
 }
 
@@ -212,7 +212,7 @@ TEST_F(MenuTest, PointerSelectsTheButtonUnderItAndAClickActivatesTheSelectionWhe
   ASSERT_EQ(S().SelectedButton, 3);
   Headless.Click(760, 20);
   Frame();
-  EXPECT_EQ(S().CurrentScreen, 3);
+  EXPECT_EQ(S().CurrentScreen, TScreen::HighScores);
 }
 
 TEST_F(MenuTest, EverySelectionChangeClicksOnce) {
@@ -232,7 +232,7 @@ TEST_F(MenuTest, EverySelectionChangeClicksOnce) {
   // Activating a button clicks too.
   Tap(vk::Return);
   EXPECT_EQ(ClickCount(), start + 4);
-  EXPECT_EQ(S().DialogKind, 1);
+  EXPECT_EQ(S().DialogKind, TDialogKind::QuitProgram);
 }
 
 TEST_F(MenuTest, PointerMovesDuringTheIntroFrameAreSilent) {
@@ -247,14 +247,18 @@ TEST_F(MenuTest, VisitingTheScreensLeavesNoSpritesBehind) {
   Frame();
   const int32_t baseline = Form->MDXSpriteEngine.Engine().ChildCount();
   auto tap = [this](int key) { Tap(key); };
-  for (int screen : {2, 3, 4}) {
-    OpenFromMainMenu(S(), screen, tap);
+  const struct {
+    int32_t Button;
+    TScreen Screen;
+  } screens[] = {{mmOptions, TScreen::Options}, {mmHighScores, TScreen::HighScores}, {mmHelp, TScreen::Help}};
+  for (const auto [button, screen] : screens) {
+    OpenFromMainMenu(S(), button, tap);
     ASSERT_EQ(S().CurrentScreen, screen);
     EXPECT_NE(S().UpperLogo, nullptr);  // the logos stay on the other screens
     Tap(vk::Escape);
-    ASSERT_EQ(S().CurrentScreen, 1);
+    ASSERT_EQ(S().CurrentScreen, TScreen::MainMenu);
     EXPECT_EQ(S().ScreenPanel, nullptr);
-    EXPECT_EQ(Form->MDXSpriteEngine.Engine().ChildCount(), baseline) << "after screen " << screen;
+    EXPECT_EQ(Form->MDXSpriteEngine.Engine().ChildCount(), baseline) << "after screen " << int(screen);
   }
   // Opening and closing a window leaves none either.
   Tap(vk::Escape);

@@ -89,7 +89,7 @@ class TTestHost : public ISpriteHost {
  public:
   double Speed = 1.0;
   int32_t StepMs = 15;
-  int32_t Screen = 5;
+  TScreen Screen = TScreen::Game;
   TDXImageList Lists[2];
   TDXDraw Draw;
 
@@ -97,7 +97,7 @@ class TTestHost : public ISpriteHost {
   int32_t FrameStepMs() const override { return StepMs; }
   TDXImageList& ImageList(int index) override { return Lists[index == 1 ? 0 : 1]; }
   TDXDraw& Display() override { return Draw; }
-  int32_t CurrentScreen() const override { return Screen; }
+  TScreen CurrentScreen() const override { return Screen; }
 };
 
 // An engine on a host drawing into its own surface.

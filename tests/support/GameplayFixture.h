@@ -80,7 +80,7 @@ class GameplayTest : public ::testing::Test {
   // One frame as the frame handler runs it on the game screen.
   void Frame() {
     Form.PollInput();
-    if (Form.Screen.DialogKind == 0 && Form.Screen.CurrentScreen == 5) Form.GameFrame(kStepMs);
+    if (Form.Screen.DialogKind == TDialogKind::None && Form.Screen.CurrentScreen == TScreen::Game) Form.GameFrame(kStepMs);
     Form.UpdatePointerCapture();
     Form.MDXSpriteEngine.PurgeDead();
   }

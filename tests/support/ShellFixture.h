@@ -84,7 +84,7 @@ inline void StartInMemory(TMForm& f) {
   }
   f.LoadSaveFiles();
   f.ApplyDisplayMode();
-  f.Screen.CurrentScreen = 0;
+  f.Screen.CurrentScreen = TScreen::None;
   f.CreateMenuBackground();
   f.ShowMainMenu(1, 1, true);
   f.MDXTimer.Loaded();

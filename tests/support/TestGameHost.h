@@ -70,7 +70,7 @@ class TTestGameHost : public IGameHost {
   int32_t FrameStepMs() const override { return kStepMs; }
   TDXImageList& ImageList(int index) override { return index == 1 ? Pictures1 : Pictures2; }
   TDXDraw& Display() override { return Draw; }
-  int32_t CurrentScreen() const override { return int32_t(TScreen::Game); }
+  TScreen CurrentScreen() const override { return TScreen::Game; }
 
   // --- IGameHost ---
   TGameState& GameState() override { return Game; }

@@ -152,28 +152,28 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
   run.Tap(vk::Down);
   run.Tap(vk::Up);
   run.Frame(10);
-  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::MainMenu);
 
   run.Begin("options");
   run.MainMenuClick(2);
-  ASSERT_EQ(f.Screen.CurrentScreen, 2);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Options);
   run.Frame(30);
   run.Tap(vk::Up);
   run.Frame(10);
   run.Tap(vk::Escape);
   run.Frame(10);
-  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::MainMenu);
 
   run.Begin("high scores");
   run.MainMenuClick(3);
-  ASSERT_EQ(f.Screen.CurrentScreen, 3);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::HighScores);
   run.Frame(30);
   run.Tap(vk::Escape);
   run.Frame(10);
 
   run.Begin("help");
   run.MainMenuClick(4);
-  ASSERT_EQ(f.Screen.CurrentScreen, 4);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Help);
   run.Frame(20);
   run.Tap(vk::Up);  // "previous" selected, then the next page
   run.Tap(vk::Right);
@@ -181,25 +181,25 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
   run.Frame(20);
   run.Tap(vk::Escape);
   run.Frame(10);
-  ASSERT_EQ(f.Screen.CurrentScreen, 1);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::MainMenu);
 
   run.Begin("quit window");
   run.MainMenuClick(6);
-  ASSERT_EQ(f.Screen.DialogKind, 1);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::QuitProgram);
   run.Frame(20);
   run.Tap(vk::Letter('N'));
   run.Frame(10);
-  ASSERT_EQ(f.Screen.DialogKind, 0);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::None);
 
   run.Begin("play");
   while (f.Screen.SelectedButton != 1) run.Tap(vk::Up);
   run.Tap(vk::Return);
-  ASSERT_EQ(f.Screen.CurrentScreen, 5);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::Game);
   TAutopilot pilot;
   pilot.LookAheadFrames = 3;  // a hasty pilot, so that the game ends soon
   auto play = [&](int32_t frames) {
-    for (int32_t i = 0; i < frames && f.Screen.DialogKind != 7; ++i) {
-      if (f.Screen.DialogKind == 0) run.Hold(pilot.Decide(f));
+    for (int32_t i = 0; i < frames && f.Screen.DialogKind != TDialogKind::GameOver; ++i) {
+      if (f.Screen.DialogKind == TDialogKind::None) run.Hold(pilot.Decide(f));
       run.Frame();
     }
     run.Hold({});
@@ -208,30 +208,30 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
 
   run.Begin("pause and leave windows");
   run.Tap(vk::Letter('P'));
-  ASSERT_EQ(f.Screen.DialogKind, 5);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::Pause);
   run.Frame(20);
   run.Tap(vk::Letter('P'));
   run.Frame(5);
   run.Tap(vk::Escape);
-  ASSERT_EQ(f.Screen.DialogKind, 2);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::LeaveGame);
   run.Frame(20);
   run.Tap(vk::Letter('N'));
-  ASSERT_EQ(f.Screen.DialogKind, 0);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::None);
 
   run.Begin("play to game over");
   play(40000);
-  ASSERT_EQ(f.Screen.DialogKind, 7) << "no game over";
-  for (int i = 0; i < 400 && f.Screen.DialogKind == 7; ++i) run.Frame();
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::GameOver) << "no game over";
+  for (int i = 0; i < 400 && f.Screen.DialogKind == TDialogKind::GameOver; ++i) run.Frame();
 
   run.Begin("name entry and table");
-  ASSERT_EQ(f.Screen.DialogKind, 8);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::NameEntry);
   run.Headless.TypeText("Golden");
   run.Frame(10);
   run.Tap(vk::Return);
-  ASSERT_EQ(f.Screen.DialogKind, 9);
+  ASSERT_EQ(f.Screen.DialogKind, TDialogKind::OfferToSend);
   run.Frame(10);
   run.Tap(vk::Letter('N'));
-  ASSERT_EQ(f.Screen.CurrentScreen, 3);
+  ASSERT_EQ(f.Screen.CurrentScreen, TScreen::HighScores);
   run.Frame(60);
 
   ASSERT_EQ(run.Parts.size(), std::size(kExpected));

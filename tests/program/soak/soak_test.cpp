@@ -136,7 +136,7 @@ class TSoak {
   // What a player does next on whatever is on screen.
   void Drive() {
     const TScreenState& s = Form->Screen;
-    if (s.CurrentScreen == 5 && s.DialogKind == 0) {
+    if (s.CurrentScreen == TScreen::Game && s.DialogKind == TDialogKind::None) {
       HoldOnly(Pilot.Decide(*Form));
       ++PlayFrames_;
       if (PlayFrames_ >= kLongestGame) {
@@ -150,18 +150,18 @@ class TSoak {
       }
       return;
     }
-    if (s.CurrentScreen != 5) PlayFrames_ = 0;
+    if (s.CurrentScreen != TScreen::Game) PlayFrames_ = 0;
     HoldOnly({});
     if (Tapped_ != 0 || Quiet_ > 0) return;  // one key at a time
     switch (s.DialogKind) {
-      case 2:  // leave the game?
+      case TDialogKind::LeaveGame:
         Tap(Leaving_ ? vk::Letter('Y') : vk::Letter('N'));
         Leaving_ = false;
         return;
-      case 5:
+      case TDialogKind::Pause:
         if (--PauseLeft_ <= 0) Tap(vk::Letter('P'));
         return;
-      case 8:  // the name entry: a fresh name each time
+      case TDialogKind::NameEntry:  // a fresh name each time
         if (!Typed_) {
           Headless.TypeText(std::string(12, '\b') + "Pilot" + std::to_string(Games % 1000));
           Typed_ = true;
@@ -170,17 +170,17 @@ class TSoak {
           Typed_ = false;
         }
         return;
-      case 9:  // send every third result
+      case TDialogKind::OfferToSend:  // send every third result
         Tap(Games % 3 == 0 ? vk::Letter('Y') : vk::Letter('N'));
         return;
-      case 0:
+      case TDialogKind::None:
         break;
       default:
         return;  // banners run out by themselves; sending ends by itself
     }
-    if (s.CurrentScreen == 3) {
+    if (s.CurrentScreen == TScreen::HighScores) {
       Tap(vk::Escape);
-    } else if (s.CurrentScreen == 1 && Form->FrameCount() > 2) {
+    } else if (s.CurrentScreen == TScreen::MainMenu && Form->FrameCount() > 2) {
       if (s.SelectedButton != 1)
         Tap(vk::Up);
       else
@@ -241,7 +241,7 @@ TEST(Soak, AutopilotPlaysGameAfterGameWithinSpriteAndMemoryBounds) {
     maxSprites = std::max(maxSprites, engine.SpriteCount);
     ASSERT_LE(engine.SpriteCount, kSpriteCeiling) << "frame " << soak.Frames;
     maxLevel = std::max(maxLevel, f.Game.Level);
-    const bool playing = f.Screen.CurrentScreen == 5;
+    const bool playing = f.Screen.CurrentScreen == TScreen::Game;
     if (inGame && !playing) {
       // A game is over and the menus are back.
       ++soak.Games;
