@@ -40,15 +40,18 @@ rm -rf "$work/game/Data/Save"
 cd "$work/game"
 
 hz=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-# CPU percent of one core and frames per second over one phase.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# CPU percent of one core (the game's, and the X server's for showing its
+# frames) and frames per second over one phase. Frames that change nothing on
+# the screen reach the X server as no drawing at all: the count is of frames
+# that changed something.
 phase() {
-  local t0 c0 fps c1 t1
-  t0=$(date +%s.%N); c0=$(cpu_ticks)
+  local t0 c0 x0 fps c1 x1 t1
+  t0=$(date +%s.%N); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb_pid")
   fps=$("$work/xwatch" frames "$win" "$seconds")
-  c1=$(cpu_ticks); t1=$(date +%s.%N)
-  awk -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v fps="$fps" -v name="$1" \
-    'BEGIN { printf "%-5s CPU %5.1f %% of a core, %s frames/s\n", name, 100 * c / hz / (t1 - t0), fps }'
+  c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(date +%s.%N)
+  awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v fps="$fps" -v name="$1" \
+    'BEGIN { printf "%-5s CPU %5.1f %% of a core (X server %4.1f %%), %s frames/s\n", name, 100 * c / hz / (t1 - t0), 100 * x / hz / (t1 - t0), fps }'
 }
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}

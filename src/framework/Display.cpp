@@ -122,6 +122,7 @@ void TDXDraw::Initialize() {
     const int32_t h = AutoSize ? ClientHeight : SurfaceHeight;
     if (w <= 0 || h <= 0) throw EDXDrawError("Surface cannot be made");
     Surface_.Resize(w, h);  // filled with 0
+    Changes_.Forget();      // a new presentation starts from a whole frame
     TakeLentPixels();
     Lost_ = false;
     Updating_ = false;
@@ -174,7 +175,8 @@ void TDXDraw::FormLoaded() {
 void TDXDraw::Restore() {
   if (Updating_) return;
   Updating_ = true;
-  Lost_ = false;  // the presenter re-uploads the whole back surface on every Present
+  Lost_ = false;
+  Changes_.Forget();  // the next frame is presented whole
   Notify(ntRestore);
   Fire(OnRestoreSurface);
   Updating_ = false;
@@ -194,7 +196,10 @@ void TDXDraw::Flip() {
   if (!Initialized_ || Updating_ || !CheckSurfaces() || !Video_) return;
   // Full screen presents only while the window is the active one.
   if (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus()) return;
-  Video_->Present(Surface_);
+  if (Changes_.Update(Surface_, ChangedRects_))
+    Video_->PresentChanged(Surface_, ChangedRects_);
+  else
+    Video_->Present(Surface_);
   ++FlipCount_;
   TakeLentPixels();
 }

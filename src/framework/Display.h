@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Surface.h"
+#include "framework/FrameChanges.h"
 
 namespace selvira {
 
@@ -166,6 +167,9 @@ class TDXDraw {
   int32_t FlipCount_ = 0;
   int32_t RememberedWidth_ = 0, RememberedHeight_ = 0;
   TSurface Surface_;
+  // What each presented frame changed, so that only that reaches the screen.
+  TFrameChanges Changes_;
+  std::vector<TRect> ChangedRects_;
   std::vector<TListener> Listeners_;
 };
 

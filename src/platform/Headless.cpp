@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,8 +21,30 @@ bool THeadlessVideo::Open(bool fullScreen, std::string_view captionUtf8) {
 }
 
 void THeadlessVideo::Present(const TSurface& surface) {
-  if (KeepPresented) Presented = surface;
+  if (KeepPresented) {
+    Presented = surface;
+    Screen = surface;
+  }
   ++PresentCount;
+}
+
+void THeadlessVideo::PresentChanged(const TSurface& surface, std::span<const TRect> changed) {
+  ++PresentCount;
+  ++ChangedPresentCount;
+  for (const TRect& r : changed) ChangedPixels += int64_t(r.Width()) * r.Height();
+  if (!KeepPresented) return;
+  Presented = surface;
+  // A screen that never had a whole frame holds black where nothing was told.
+  if (Screen.Width() != surface.Width() || Screen.Height() != surface.Height())
+    Screen.Resize(surface.Width(), surface.Height());
+  const TRect bounds = surface.Bounds();
+  for (const TRect& r : changed) {
+    const TRect c{std::max(r.Left, bounds.Left), std::max(r.Top, bounds.Top), std::min(r.Right, bounds.Right),
+                  std::min(r.Bottom, bounds.Bottom)};
+    if (c.Empty()) continue;
+    for (int32_t y = c.Top; y < c.Bottom; ++y)
+      std::memcpy(Screen.Row(y) + c.Left, surface.Row(y) + c.Left, size_t(c.Width()) * sizeof(uint32_t));
+  }
 }
 
 uint32_t* THeadlessVideo::LendPixels(int32_t width, int32_t height) {

@@ -2,7 +2,8 @@
 // The machine for tests and benchmarks: a virtual millisecond clock that only
 // moves when told, a scripted event queue, key and joystick state set by the
 // test, and a video that keeps the last presented picture (readable, and
-// writable as PNG).
+// writable as PNG) and, beside it, the screen a window would show when told
+// only the changed rectangles.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -33,6 +34,7 @@ class THeadlessVideo final : public IVideo {
   bool IsOpen() const override { return OpenNow; }
   std::string Error() const override { return LastError; }
   void Present(const TSurface& surface) override;
+  void PresentChanged(const TSurface& surface, std::span<const TRect> changed) override;
   uint32_t* LendPixels(int32_t width, int32_t height) override;
   int RefreshRate() override { return Refresh; }
   void SetPresentation(const TPresentation& presentation) override { Presentation = presentation; }
@@ -46,7 +48,7 @@ class THeadlessVideo final : public IVideo {
   bool Focused = true;
   bool FailOpen = false;  // the next Open calls fail
   bool Lend = false;      // lend Window's pixels to the back surface, as a real window does
-  bool KeepPresented = true;  // copy every presented frame into Presented
+  bool KeepPresented = true;  // copy every presented frame into Presented, and update Screen
 
   // What the program did.
   bool OpenNow = false;
@@ -59,7 +61,10 @@ class THeadlessVideo final : public IVideo {
   bool TextInput = true;
   TPresentation Presentation;
   int PresentCount = 0;
+  int ChangedPresentCount = 0;  // of them, presented as changed rectangles
+  int64_t ChangedPixels = 0;    // the pixels of those rectangles, all together
   TSurface Presented;  // copy of the last presented back surface
+  TSurface Screen;     // updated by whole presents, and otherwise only inside the changed rectangles
   TSurface Window;     // the pixels lent while Lend is on
 };
 

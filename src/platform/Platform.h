@@ -8,13 +8,14 @@
 // Text crossing this seam is Windows-1251 unless a comment says otherwise.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace selvira {
+#include "core/Surface.h"
 
-class TSurface;
+namespace selvira {
 
 // Virtual-key codes, the numbering the game's key tables use.
 namespace vk {
@@ -104,6 +105,15 @@ class IVideo {
   // Shows the surface. Paced by vsync where the display has it; otherwise the
   // implementation sleeps to the refresh rate so a frame loop never spins a core.
   virtual void Present(const TSurface& surface) = 0;
+  // Shows the surface when it differs from the one presented before only
+  // inside `changed` (empty: not at all), so only those rectangles need to
+  // reach the screen. An implementation that cannot trust its screen to hold
+  // the previous frame (first frame, a new mode, the window exposed or
+  // resized, a scaled picture) presents the whole surface instead.
+  virtual void PresentChanged(const TSurface& surface, std::span<const TRect> changed) {
+    (void)changed;
+    Present(surface);
+  }
   // Pixels the back surface may be drawn in directly (the window's own image,
   // rows of width pixels without padding) so that presenting copies nothing;
   // nullptr when frames are copied. Valid until the next Present, Open or Close.

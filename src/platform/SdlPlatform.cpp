@@ -299,6 +299,7 @@ bool TSdlPlatform::Open(bool fullScreen, std::string_view captionUtf8) {
   }
   FullScreen_ = fullScreen;
   Focused_ = true;
+  WholeNext_ = true;
   SDL_ShowCursor(CursorVisible_ ? SDL_ENABLE : SDL_DISABLE);
   UpdateDestination();
   NextFrame_ = 0;
@@ -339,8 +340,29 @@ void TSdlPlatform::MapPoint(int wx, int wy, int& sx, int& sy) const {
   sy = DstH_ > 0 ? int((py - DstY_) * kSurfaceH / DstH_) : wy;
 }
 
-void TSdlPlatform::Present(const TSurface& surface) {
-  if (!Window_ || surface.Width() != kSurfaceW || surface.Height() != kSurfaceH) return;
+void TSdlPlatform::Present(const TSurface& surface) { WholeNext_ = !PresentWhole(surface); }
+
+void TSdlPlatform::PresentChanged(const TSurface& surface, std::span<const TRect> changed) {
+  // Parts can only be told to a window that shows the lent image as it is,
+  // and that still shows the frame before.
+  if (WholeNext_ || !Window_ || !LentPixels_ || surface.Data() != LentPixels_) {
+    Present(surface);
+    return;
+  }
+  if (!changed.empty()) {
+    ChangedRects_.clear();
+    for (const TRect& r : changed) ChangedRects_.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+    if (SDL_UpdateWindowSurfaceRects(Window_, ChangedRects_.data(), int(ChangedRects_.size())) != 0) {
+      Present(surface);  // the window's image was dropped meanwhile
+      return;
+    }
+  }
+  Pace(0);
+}
+
+// False when nothing reached the window.
+bool TSdlPlatform::PresentWhole(const TSurface& surface) {
+  if (!Window_ || surface.Width() != kSurfaceW || surface.Height() != kSurfaceH) return false;
   if (UseRenderer_) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(Renderer_, &w, &h);
@@ -353,23 +375,22 @@ void TSdlPlatform::Present(const TSurface& surface) {
     const uint64_t beforePresent = SDL_GetPerformanceCounter();
     SDL_RenderPresent(Renderer_);
     Pace(SDL_GetPerformanceCounter() - beforePresent);
-    return;
+    return true;
   }
   if (LentPixels_ && surface.Data() == LentPixels_) {
     // The frame was drawn in the window's own image: only tell the window system.
     if (SDL_UpdateWindowSurface(Window_) == 0) {
       Pace(0);
-      return;
+      return true;
     }
     // The window's image was dropped meanwhile (its size changed); SDL frees it
     // when asked for the new one, so take the frame out first.
     LentPixels_ = nullptr;
     const TSurface frame = surface;
-    Present(frame);
-    return;
+    return PresentWhole(frame);
   }
   SDL_Surface* target = SDL_GetWindowSurface(Window_);
-  if (!target) return;
+  if (!target) return false;
   if (target->w != WinW_ || target->h != WinH_) UpdateDestination();
   if (DrawsDirectly(target)) {
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -380,7 +401,7 @@ void TSdlPlatform::Present(const TSurface& surface) {
   } else {
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(surface.Data()), kSurfaceW,
                                                              kSurfaceH, 32, kSurfaceW * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
+    if (!source) return false;
     // Black bars around the picture, then the picture scaled into the middle.
     const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
     const SDL_Rect bars[4] = {{0, 0, WinW_, DstY_},
@@ -396,8 +417,9 @@ void TSdlPlatform::Present(const TSurface& surface) {
       SDL_BlitScaled(source, nullptr, target, &dst);
     SDL_FreeSurface(source);
   }
-  SDL_UpdateWindowSurface(Window_);
+  const bool shown = SDL_UpdateWindowSurface(Window_) == 0;
   Pace(0);  // copying never waits for the vertical blank
+  return shown;
 }
 
 bool TSdlPlatform::DrawsDirectly(const SDL_Surface* target) const {
@@ -508,6 +530,13 @@ void TSdlPlatform::Translate(const SDL_Event& sdl) {
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           UpdateDestination();
+          WholeNext_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          WholeNext_ = true;  // the window system may have lost what the window showed
           break;
         default:
           break;

@@ -23,10 +23,12 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -59,6 +61,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   bool IsOpen() const override { return Window_ != nullptr; }
   std::string Error() const override { return Error_; }
   void Present(const TSurface& surface) override;
+  void PresentChanged(const TSurface& surface, std::span<const TRect> changed) override;
   uint32_t* LendPixels(int32_t width, int32_t height) override;
   int RefreshRate() override;
   void SetPresentation(const TPresentation& presentation) override { Presentation_ = presentation; }
@@ -84,6 +87,7 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   bool CreatePresenter(bool fullScreen);
   void DestroyPresenter();
   void UpdateDestination();
+  bool PresentWhole(const TSurface& surface);
   bool DrawsDirectly(const SDL_Surface* target) const;
   void Translate(const SDL_Event& sdl);
   void MapPoint(int wx, int wy, int& sx, int& sy) const;
@@ -98,6 +102,10 @@ class TSdlPlatform final : public IClock, public IVideo, public IEventSource, pu
   SDL_Renderer* Renderer_ = nullptr;
   SDL_Texture* Texture_ = nullptr;
   uint32_t* LentPixels_ = nullptr;  // the window surface's pixels the back surface draws in
+  // The window may not show the last frame presented (new, exposed, resized,
+  // or a present that showed nothing): the next frame goes out whole.
+  bool WholeNext_ = true;
+  std::vector<SDL_Rect> ChangedRects_;
   bool UseRenderer_ = false;
   bool SoftwareOnly_ = false;  // the renderer probe found no hardware: keep to the window surface
   bool FullScreen_ = false;

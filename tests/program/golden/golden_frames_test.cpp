@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,7 +61,17 @@ struct TPart {
   std::string Name;
   int32_t Frames = 0;
   uint64_t Hash = 0xCBF29CE484222325ull;
+  // The window told only what changed: frames presented that way, and frames
+  // after which it showed anything else than the frame (the first of them).
+  int32_t ChangedFrames = 0;
+  int32_t ScreenWrong = 0;
+  int32_t FirstScreenWrong = 0;
 };
+
+bool SamePixels(const TSurface& a, const TSurface& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::memcmp(a.Data(), b.Data(), size_t(a.Width()) * size_t(a.Height()) * sizeof(uint32_t)) == 0;
+}
 
 class TGoldenRun {
  public:
@@ -80,6 +92,7 @@ class TGoldenRun {
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) {
       const int before = Headless.Video.PresentCount;
+      const int changedBefore = Headless.Video.ChangedPresentCount;
       Headless.Clock.Advance(Frames_ % 3 == 2 ? 16 : 17);
       Form->PumpFrame();
       ++Frames_;
@@ -88,6 +101,9 @@ class TGoldenRun {
       const uint64_t h = HashSurface(Headless.Video.Presented);
       part.Hash = Fold(part.Hash, h);
       ++part.Frames;
+      part.ChangedFrames += Headless.Video.ChangedPresentCount - changedBefore;
+      if (!SamePixels(Headless.Video.Screen, Headless.Video.Presented) && part.ScreenWrong++ == 0)
+        part.FirstScreenWrong = part.Frames;
       if (const char* dir = std::getenv("SELVIRA_GOLDEN_DUMP"))
         WritePng(Headless.Video.Presented, std::string(dir) + "/" + part.Name + "-" + std::to_string(part.Frames) + ".png");
     }
@@ -248,6 +264,15 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
     EXPECT_EQ(p.Name, kExpected[i].Part);
     EXPECT_EQ(p.Frames, kExpected[i].Frames) << "part \"" << p.Name << "\" presented another number of frames";
     EXPECT_EQ(p.Hash, kExpected[i].Hash) << "the frames of part \"" << p.Name << "\" changed";
+    EXPECT_EQ(p.ScreenWrong, 0) << "told only the changed rectangles, the window showed something else than "
+                                << p.ScreenWrong << " frames of part \"" << p.Name << "\", the first frame "
+                                << p.FirstScreenWrong;
+  }
+  // The still screens go out as their changes, not as whole frames.
+  for (const char* still : {"menu", "options", "high scores", "help", "quit window"}) {
+    const auto part = std::find_if(run.Parts.begin(), run.Parts.end(), [&](const TPart& p) { return p.Name == still; });
+    ASSERT_NE(part, run.Parts.end());
+    EXPECT_GT(part->ChangedFrames, part->Frames / 2) << still;
   }
   if (::testing::Test::HasFailure()) std::printf("this run:\n%s", table.c_str());
 }
