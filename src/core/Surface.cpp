@@ -1,5 +1,6 @@
 #include "core/Surface.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace selvira {
@@ -27,7 +28,33 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
   other.Own_.clear();
   other.FillWaiting_ = false;
   other.Covered_.clear();
+  other.Forget();
+  Forget();
   return *this;
+}
+
+void TSurface::Forget() {
+  Clip_ = Bounds();
+  Logging_ = false;
+  Written_.clear();
+  Kept_ = false;
+  Restored_.clear();
+}
+
+void TSurface::SetClip(const TRect& clip) {
+  Clip_ = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, Width_), std::min(clip.Bottom, Height_)};
+}
+
+void TSurface::BeginWriteLog() {
+  Written_.clear();
+  Logging_ = Pixels_ != nullptr;
+}
+
+void TSurface::KeepPixels(std::vector<TRect> restored) {
+  FillWaiting_ = false;
+  Covered_.clear();
+  Kept_ = true;
+  Restored_ = std::move(restored);
 }
 
 void TSurface::Resize(int32_t width, int32_t height) {
@@ -37,6 +64,7 @@ void TSurface::Resize(int32_t width, int32_t height) {
   Pixels_ = Own_.empty() ? nullptr : Own_.data();
   FillWaiting_ = false;
   Covered_.clear();
+  Forget();
 }
 
 void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
@@ -47,6 +75,7 @@ void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
   Pixels_ = Width_ > 0 && Height_ > 0 ? pixels : nullptr;
   FillWaiting_ = false;
   Covered_.clear();
+  Forget();
 }
 
 void TSurface::Fill(uint32_t color) {
@@ -54,10 +83,13 @@ void TSurface::Fill(uint32_t color) {
   FillWaiting_ = true;
   FillColor_ = color & 0xFFFFFFu;
   Covered_.clear();
+  Kept_ = false;
+  Restored_.clear();
 }
 
 void TSurface::FinishFill() const {
   FillWaiting_ = false;
+  if (Logging_) Log(Bounds());
   const uint32_t color = FillColor_;
   if (Covered_.empty()) {
     std::fill(Pixels_, Pixels_ + size_t(Width_) * size_t(Height_), color);

@@ -13,6 +13,11 @@
 // are about to cover with opaque pixels. Pixels covered that way before any
 // other drawing are never filled at all: a frame that starts with an opaque
 // sky over the whole surface skips its clear.
+//
+// A still backdrop need not be drawn whole each frame: the surface keeps a
+// log of the areas drawn after it (every blit and text announces its area),
+// and the next frame draws the backdrop again only there, clipped, when
+// nothing else touched the pixels since (see TScrollBackground).
 #include <cstdint>
 #include <algorithm>
 #include <vector>
@@ -80,11 +85,46 @@ class TSurface {
       else
         FinishFill();
     }
+    if (Logging_) Log(area);
     return Pixels_;
   }
 
+  // Drawing is kept inside this rectangle (the whole surface unless set); the
+  // blitters clip to it.
+  TRect Clip() const { return Clip_; }
+  void SetClip(const TRect& clip);
+  void ResetClip() { Clip_ = Bounds(); }
+
+  // The log of what is drawn from BeginWriteLog on: every area announced with
+  // PrepareArea, and the whole surface when a fill is carried out. It ends by
+  // itself when the pixels it speaks of go (Resize, Lend, a copy) or when it
+  // grows past use.
+  void BeginWriteLog();
+  void EndWriteLog() { Logging_ = false; }
+  bool WriteLogOn() const { return Logging_; }
+  const std::vector<TRect>& WrittenAreas() const { return Written_; }
+  // A fill is waiting and nothing has been drawn since.
+  bool Untouched() const { return FillWaiting_ && Covered_.empty(); }
+  uint32_t FillColor() const { return FillColor_; }
+  // The pixels as they stand are the frame's start: the waiting fill is dropped
+  // (the caller redraws, fill colour included, whatever differs from it), and
+  // `restored` are the areas it redraws before the log begins again.
+  void KeepPixels(std::vector<TRect> restored);
+  // Since the last Fill the pixels changed only inside KeptRestored() and the
+  // areas logged (true only after KeepPixels, with the log still on).
+  bool ChangesKnown() const { return Kept_ && Logging_; }
+  const std::vector<TRect>& KeptRestored() const { return Restored_; }
+
  private:
   static constexpr size_t kMaxCovered = 32;
+  static constexpr size_t kMaxLogged = 4096;
+  void Log(const TRect& area) const {
+    if (Written_.size() < kMaxLogged)
+      Written_.push_back(area);
+    else
+      Logging_ = false;
+  }
+  void Forget();  // the pixels are not the ones any log speaks of
   uint32_t* Settled() const {
     if (FillWaiting_) FinishFill();
     return Pixels_;
@@ -99,6 +139,11 @@ class TSurface {
   mutable bool FillWaiting_ = false;
   uint32_t FillColor_ = 0;
   mutable std::vector<TRect> Covered_;
+  TRect Clip_;
+  mutable bool Logging_ = false;
+  mutable std::vector<TRect> Written_;
+  bool Kept_ = false;
+  std::vector<TRect> Restored_;
 };
 
 }  // namespace selvira

@@ -115,8 +115,9 @@ struct TBox {
 };
 
 TBox Clip(TBox a, const TSurface& s) {
-  return {std::max<int64_t>(a.Left, 0), std::max<int64_t>(a.Top, 0), std::min<int64_t>(a.Right, s.Width()),
-          std::min<int64_t>(a.Bottom, s.Height())};
+  const TRect c = s.Clip();
+  return {std::max<int64_t>(a.Left, c.Left), std::max<int64_t>(a.Top, c.Top), std::min<int64_t>(a.Right, c.Right),
+          std::min<int64_t>(a.Bottom, c.Bottom)};
 }
 
 TBox ToBox(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }

@@ -193,10 +193,20 @@ bool TDXDraw::ReadyToDraw() {
 }
 
 void TDXDraw::Flip() {
-  if (!Initialized_ || Updating_ || !CheckSurfaces() || !Video_) return;
   // Full screen presents only while the window is the active one.
-  if (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus()) return;
-  if (Changes_.Update(Surface_, ChangedRects_))
+  if (!Initialized_ || Updating_ || !CheckSurfaces() || !Video_ ||
+      (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus())) {
+    Changes_.Forget();  // the screen does not show the frame just drawn
+    return;
+  }
+  // Where the frame knows what it drew, only that is compared.
+  const std::vector<TRect>* drawn = nullptr;
+  if (Surface_.ChangesKnown()) {
+    DrawnAreas_ = Surface_.KeptRestored();
+    DrawnAreas_.insert(DrawnAreas_.end(), Surface_.WrittenAreas().begin(), Surface_.WrittenAreas().end());
+    drawn = &DrawnAreas_;
+  }
+  if (Changes_.Update(Surface_, ChangedRects_, drawn))
     Video_->PresentChanged(Surface_, ChangedRects_);
   else
     Video_->Present(Surface_);
@@ -205,8 +215,10 @@ void TDXDraw::Flip() {
 }
 
 void TDXDraw::TakeLentPixels() {
-  // Every frame is drawn whole (cleared first), so the back surface may move
-  // to other pixels between frames without carrying the old picture along.
+  // Every frame is drawn whole (cleared first) unless its first layer keeps
+  // the pixels it finds, which it does only while the surface's log says they
+  // are the last frame's; moving to other pixels ends the log, so the back
+  // surface may move between frames without carrying the old picture along.
   const int32_t w = Surface_.Width(), h = Surface_.Height();
   if (uint32_t* lent = Video_ ? Video_->LendPixels(w, h) : nullptr) {
     if (!Surface_.Lent() || Surface_.Data() != lent) Surface_.Lend(lent, w, h);

@@ -170,6 +170,7 @@ class TDXDraw {
   // What each presented frame changed, so that only that reaches the screen.
   TFrameChanges Changes_;
   std::vector<TRect> ChangedRects_;
+  std::vector<TRect> DrawnAreas_;
   std::vector<TListener> Listeners_;
 };
 

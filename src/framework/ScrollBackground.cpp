@@ -1,5 +1,7 @@
 #include "framework/ScrollBackground.h"
 
+#include <algorithm>
+
 #include "framework/PictureList.h"
 #include "framework/SpriteHost.h"
 
@@ -69,12 +71,64 @@ void TScrollBackground::Step(int32_t) {
 }
 
 void TScrollBackground::Render() {
+  TSurface* surface = Engine() ? Engine()->Surface : nullptr;
+  if (!surface) return;
+  // Only the layer that starts the frame can know the pixels under it.
+  if (!surface->Untouched()) {
+    DrawWhole(*surface);
+    return;
+  }
+  TLook look = CurrentLook(*surface);
+  if (!RedrawWhereDrawnOver(*surface, look)) {
+    DrawWhole(*surface);
+    (void)surface->Data();  // the clear, where the layer left gaps, before the log starts
+  }
+  Drawn_ = std::move(look);
+  surface->BeginWriteLog();
+}
+
+bool TScrollBackground::RedrawWhereDrawnOver(TSurface& surface, const TLook& look) {
+  if (!surface.WriteLogOn() || !(look == Drawn_)) return false;
+  const std::vector<TRect> areas = surface.WrittenAreas();
+  surface.EndWriteLog();
+  surface.KeepPixels(areas);
+  for (const TRect& area : areas) {
+    surface.SetClip(area);
+    const TRect c = surface.Clip();
+    if (c.Empty()) continue;
+    // What the clear and the layer make of these pixels in a whole frame.
+    uint32_t* pixels = surface.PrepareArea(c, true);
+    for (int32_t y = c.Top; y < c.Bottom; ++y) {
+      uint32_t* row = pixels + size_t(y) * size_t(surface.Width());
+      std::fill(row + c.Left, row + c.Right, look.Clear);
+    }
+    DrawWhole(surface);
+  }
+  surface.ResetClip();
+  return true;
+}
+
+TScrollBackground::TLook TScrollBackground::CurrentLook(const TSurface& surface) const {
+  TLook look;
+  look.Surface = &surface;
+  look.Clear = surface.FillColor();
+  look.Tile = TileImage;
+  look.X = RoundHalfEven(AbsoluteX());
+  look.Y = RoundHalfEven(AbsoluteY());
+  look.Backdrop = Engine() && Engine()->Host && Engine()->Host->CurrentScreen() != TScreen::Game;
+  look.Cells.reserve(size_t(MapColumns()) * size_t(MapRows()) + 2);
+  look.Cells.push_back(MapColumns());
+  look.Cells.push_back(MapRows());
+  for (int32_t r = 0; r < MapRows(); ++r)
+    for (int32_t c = 0; c < MapColumns(); ++c) look.Cells.push_back(Cell(c, r));
+  return look;
+}
+
+void TScrollBackground::DrawWhole(TSurface& surface) {
   TBackgroundSprite::Render();
   if (!Engine() || !Engine()->Host || Engine()->Host->CurrentScreen() == TScreen::Game) return;
-  TSurface* surface = Engine()->Surface;
-  if (!surface) return;
   for (const TBackdropPiece& piece : kBackdrop)
-    ImageList(piece.List).Lookup(piece.Picture).Draw(*surface, piece.X, piece.Y, 0);
+    ImageList(piece.List).Lookup(piece.Picture).Draw(surface, piece.X, piece.Y, 0);
 }
 
 }  // namespace selvira

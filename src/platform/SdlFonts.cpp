@@ -194,6 +194,8 @@ void TSdlFonts::DrawText(TSurface& target, const TFontSpec& font, int x, int y, 
   // Clip once, then blend row by row.
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + r->Width, target.Width()), y1 = std::min(y + r->Height, target.Height());
+  if (x1 <= x0 || y1 <= y0) return;
+  target.PrepareArea({x0, y0, x1, y1}, false);  // the surface logs what is drawn
   for (int ty = y0; ty < y1; ++ty) {
     const uint32_t* src = r->Argb.data() + size_t(ty - y) * size_t(r->Width) + size_t(x0 - x);
     uint32_t* dst = target.Row(ty) + x0;
