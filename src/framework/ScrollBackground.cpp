@@ -1,5 +1,6 @@
 #include "framework/ScrollBackground.h"
 
+#include "framework/Layers.h"
 #include "framework/PictureList.h"
 #include "framework/SpriteHost.h"
 
@@ -32,7 +33,7 @@ TScrollBackground::TScrollBackground(TSpriteEngine& engine, uint8_t listIndex, s
   SetPicture(name);
   X = 0;
   Y = 0;
-  ChangeZ(2);
+  ChangeZ(zSky);  // the sky's layer; the hill layers are moved up by their creator
   WrapMap = false;
 }
 
