@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/Layers.h"
 #include "framework/PictureList.h"
 #include "framework/SpriteHost.h"
 
@@ -34,7 +35,7 @@ TScrollBackground::TScrollBackground(TSpriteEngine& engine, uint8_t listIndex, s
   SetPicture(name);
   X = 0;
   Y = 0;
-  ChangeZ(2);
+  ChangeZ(zSky);  // the sky's layer; the hill layers are moved up by their creator
   WrapMap = false;
 }
 
