@@ -89,27 +89,30 @@ void TSurface::Fill(uint32_t color) {
 
 void TSurface::FinishFill() const {
   FillWaiting_ = false;
-  if (Logging_) Log(Bounds());
+  const TRect c = Clip_;
+  if (c.Empty()) return;
+  if (Logging_) Log(c);
   const uint32_t color = FillColor_;
-  if (Covered_.empty()) {
+  if (Covered_.empty() && c == Bounds()) {
     std::fill(Pixels_, Pixels_ + size_t(Width_) * size_t(Height_), color);
     return;
   }
-  // Row by row, the gaps between the covered spans of that row.
+  // Row by row, the gaps between the covered spans of that row, inside the clip.
   std::vector<std::pair<int32_t, int32_t>> spans;
   spans.reserve(Covered_.size());
-  for (int32_t y = 0; y < Height_; ++y) {
+  for (int32_t y = c.Top; y < c.Bottom; ++y) {
     spans.clear();
     for (const TRect& r : Covered_)
       if (r.Top <= y && y < r.Bottom) spans.emplace_back(r.Left, r.Right);
     std::sort(spans.begin(), spans.end());
     uint32_t* row = Pixels_ + size_t(y) * size_t(Width_);
-    int32_t x = 0;
+    int32_t x = c.Left;
     for (auto [left, right] : spans) {
-      if (left > x) std::fill(row + x, row + left, color);
+      if (left > x) std::fill(row + x, row + std::min(left, c.Right), color);
       x = std::max(x, right);
+      if (x >= c.Right) break;
     }
-    if (x < Width_) std::fill(row + x, row + Width_, color);
+    if (x < c.Right) std::fill(row + x, row + c.Right, color);
   }
   Covered_.clear();
 }

@@ -71,7 +71,8 @@ class TSurface {
   uint32_t* Data() { return Settled(); }
   const uint32_t* Data() const { return Settled(); }
 
-  // Fills the whole surface with a device colour (0 is black), when its pixels are next used.
+  // Fills the surface with a device colour (0 is black), when its pixels are
+  // next used: the whole surface, or only the clip when one is set by then.
   void Fill(uint32_t color);
 
   // For the blitters: `area` (inside the surface) is about to be drawn. When

@@ -199,19 +199,31 @@ void TDXDraw::Flip() {
     Changes_.Forget();  // the screen does not show the frame just drawn
     return;
   }
-  // Where the frame knows what it drew, only that is compared.
-  const std::vector<TRect>* drawn = nullptr;
-  if (Surface_.ChangesKnown()) {
-    DrawnAreas_ = Surface_.KeptRestored();
-    DrawnAreas_.insert(DrawnAreas_.end(), Surface_.WrittenAreas().begin(), Surface_.WrittenAreas().end());
-    drawn = &DrawnAreas_;
+  // Where the frame knows what it drew, that is what it presents, unlooked-at
+  // (looking costs about as much as the window system's copy of it).
+  if (Surface_.ChangesKnown() && PresentDrawn()) {
+    ++FlipCount_;
+    TakeLentPixels();
+    return;
   }
-  if (Changes_.Update(Surface_, ChangedRects_, drawn))
+  if (Changes_.Update(Surface_, ChangedRects_))
     Video_->PresentChanged(Surface_, ChangedRects_);
   else
     Video_->Present(Surface_);
   ++FlipCount_;
   TakeLentPixels();
+}
+
+bool TDXDraw::PresentDrawn() {
+  const std::vector<TRect>& restored = Surface_.KeptRestored();
+  const std::vector<TRect>& written = Surface_.WrittenAreas();
+  if (restored.size() + written.size() > kMaxDrawnAreas) return false;
+  DrawnAreas_.assign(restored.begin(), restored.end());
+  for (const TRect& r : written)
+    if (std::find(restored.begin(), restored.end(), r) == restored.end()) DrawnAreas_.push_back(r);
+  Changes_.Forget();  // its copy of the last frame falls behind
+  Video_->PresentChanged(Surface_, DrawnAreas_);
+  return true;
 }
 
 void TDXDraw::TakeLentPixels() {

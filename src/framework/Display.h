@@ -145,6 +145,10 @@ class TDXDraw {
     if (event) event(*this);
   }
   bool CheckSurfaces();
+  // Presents the areas the frame drew and redrew, when the surface knows them
+  // and they are few; false when the frame must be presented otherwise.
+  bool PresentDrawn();
+  static constexpr size_t kMaxDrawnAreas = 256;
   // Draws the next frame into the window's own pixels when the video lends them.
   void TakeLentPixels();
   void Restore();

@@ -28,7 +28,7 @@ void TFrameChanges::Forget() {
   Wait_ = 0;
 }
 
-bool TFrameChanges::Update(const TSurface& frame, std::vector<TRect>& changed, const std::vector<TRect>* drawn) {
+bool TFrameChanges::Update(const TSurface& frame, std::vector<TRect>& changed) {
   changed.clear();
   if (frame.Width() != Width_ || frame.Height() != Height_) {
     Width_ = frame.Width();
@@ -37,7 +37,6 @@ bool TFrameChanges::Update(const TSurface& frame, std::vector<TRect>& changed, c
     TilesY_ = (Height_ + kTile - 1) / kTile;
     Previous_.assign(size_t(Width_) * size_t(Height_), 0);
     Changed_.assign(size_t(TilesX_) * size_t(TilesY_), 0);
-    Candidate_.assign(Changed_.size(), 1);
     Forget();
   }
   if (!frame.Exists()) return false;
@@ -49,7 +48,6 @@ bool TFrameChanges::Update(const TSurface& frame, std::vector<TRect>& changed, c
     KeepWhole(frame);
     return false;
   }
-  MarkCandidates(drawn);
   const int32_t count = MarkChangedTiles(frame);
   // Most of the picture moves: stop comparing for a while.
   if (count * 4 >= TilesX_ * TilesY_ * 3) {
@@ -67,39 +65,18 @@ void TFrameChanges::KeepWhole(const TSurface& frame) {
   Valid_ = true;
 }
 
-void TFrameChanges::MarkCandidates(const std::vector<TRect>* drawn) {
-  if (!drawn) {
-    std::fill(Candidate_.begin(), Candidate_.end(), uint8_t{1});
-    return;
-  }
-  std::fill(Candidate_.begin(), Candidate_.end(), uint8_t{0});
-  for (const TRect& r : *drawn) {
-    const TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, Width_), std::min(r.Bottom, Height_)};
-    if (c.Empty()) continue;
-    for (int32_t ty = c.Top / kTile; ty <= (c.Bottom - 1) / kTile; ++ty)
-      for (int32_t tx = c.Left / kTile; tx <= (c.Right - 1) / kTile; ++tx)
-        Candidate_[size_t(ty) * size_t(TilesX_) + size_t(tx)] = 1;
-  }
-}
-
 int32_t TFrameChanges::MarkChangedTiles(const TSurface& frame) {
   const size_t rowBytes = size_t(Width_) * sizeof(uint32_t);
   int32_t count = 0;
   for (int32_t band = 0; band < TilesY_; ++band) {
     uint8_t* tiles = &Changed_[size_t(band) * size_t(TilesX_)];
-    const uint8_t* candidates = &Candidate_[size_t(band) * size_t(TilesX_)];
-    // Tiles that cannot have changed count as found already.
-    int32_t left = 0;
-    for (int32_t t = 0; t < TilesX_; ++t) {
-      tiles[t] = candidates[t] ? 0 : 2;
-      left += candidates[t];
-    }
-    const bool wholeBand = left == TilesX_;
+    std::fill_n(tiles, TilesX_, uint8_t{0});
+    int32_t left = TilesX_;
     const int32_t bottom = std::min(Height_, (band + 1) * kTile);
     for (int32_t y = band * kTile; y < bottom && left > 0; ++y) {
       const uint32_t* now = frame.Row(y);
       const uint32_t* before = &Previous_[size_t(y) * size_t(Width_)];
-      if (wholeBand && std::memcmp(now, before, rowBytes) == 0) continue;
+      if (std::memcmp(now, before, rowBytes) == 0) continue;
       for (int32_t t = 0; t < TilesX_; ++t) {
         if (tiles[t]) continue;
         const int32_t x = t * kTile;
@@ -110,10 +87,7 @@ int32_t TFrameChanges::MarkChangedTiles(const TSurface& frame) {
         }
       }
     }
-    for (int32_t t = 0; t < TilesX_; ++t) {
-      if (tiles[t] == 2) tiles[t] = 0;
-      count += tiles[t];
-    }
+    count += TilesX_ - left;
   }
   return count;
 }

@@ -28,16 +28,13 @@ class TFrameChanges {
   // Notes `frame` as presented next. True with the changed rectangles in
   // `changed` (empty when nothing changed); false when the whole frame must be
   // presented (no earlier frame of this size is known, or most of it changed).
-  // With `drawn`, the frame is known to differ from the one before only inside
-  // those areas, and only the tiles they touch are compared.
-  bool Update(const TSurface& frame, std::vector<TRect>& changed, const std::vector<TRect>* drawn = nullptr);
+  bool Update(const TSurface& frame, std::vector<TRect>& changed);
   // The next frame is presented whole (the screen no longer shows the kept one).
   void Forget();
 
  private:
   // Marks the tiles of each band that differ from the kept copy; returns how many.
   int32_t MarkChangedTiles(const TSurface& frame);
-  void MarkCandidates(const std::vector<TRect>* drawn);
   void KeepChangedTiles(const TSurface& frame);
   void CollectRects(std::vector<TRect>& changed) const;
   void KeepWhole(const TSurface& frame);
@@ -47,8 +44,7 @@ class TFrameChanges {
   bool Valid_ = false;  // Previous_ holds the last presented frame
   int32_t Wait_ = 0;    // frames left before a fresh copy is taken again
   std::vector<uint32_t> Previous_;
-  std::vector<uint8_t> Changed_;     // one per tile, band after band
-  std::vector<uint8_t> Candidate_;   // the tiles that may have changed
+  std::vector<uint8_t> Changed_;  // one per tile, band after band
 };
 
 }  // namespace selvira

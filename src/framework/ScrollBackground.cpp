@@ -1,6 +1,7 @@
 #include "framework/ScrollBackground.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "framework/Layers.h"
 #include "framework/PictureList.h"
@@ -90,22 +91,23 @@ void TScrollBackground::Render() {
 
 bool TScrollBackground::RedrawWhereDrawnOver(TSurface& surface, const TLook& look) {
   if (!surface.WriteLogOn() || !(look == Drawn_)) return false;
-  const std::vector<TRect> areas = surface.WrittenAreas();
+  std::vector<TRect> areas = surface.WrittenAreas();
   surface.EndWriteLog();
-  surface.KeepPixels(areas);
+  // The same box drawn twice is redrawn once.
+  std::sort(areas.begin(), areas.end(), [](const TRect& a, const TRect& b) {
+    return std::tie(a.Top, a.Left, a.Bottom, a.Right) < std::tie(b.Top, b.Left, b.Bottom, b.Right);
+  });
+  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
   for (const TRect& area : areas) {
+    // What the clear and the layer make of these pixels in a whole frame (the
+    // clear, as ever, only where the layer leaves gaps).
     surface.SetClip(area);
-    const TRect c = surface.Clip();
-    if (c.Empty()) continue;
-    // What the clear and the layer make of these pixels in a whole frame.
-    uint32_t* pixels = surface.PrepareArea(c, true);
-    for (int32_t y = c.Top; y < c.Bottom; ++y) {
-      uint32_t* row = pixels + size_t(y) * size_t(surface.Width());
-      std::fill(row + c.Left, row + c.Right, look.Clear);
-    }
+    surface.Fill(look.Clear);
     DrawWhole(surface);
+    (void)surface.Data();
   }
   surface.ResetClip();
+  surface.KeepPixels(std::move(areas));
   return true;
 }
 
