@@ -42,9 +42,10 @@ cd "$work/game"
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # CPU percent of one core (the game's, and the X server's for showing its
-# frames) and frames per second over one phase. Frames that change nothing on
-# the screen reach the X server as no drawing at all: the count is of frames
-# that changed something.
+# frames) and frames per second over one phase. The count is of updates that
+# reach the window (X Damage): a frame that changes nothing sends none, and a
+# frame presented as several rectangles may count once per rectangle, so on a
+# still screen it is no frame rate.
 phase() {
   local t0 c0 x0 fps c1 x1 t1
   t0=$(date +%s.%N); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb_pid")
