@@ -128,7 +128,7 @@ void TMForm::HideMouseCursor() {
 }
 
 void TMForm::UpdatePointerCapture() {
-  const bool steering = Screen.CurrentScreen == TScreen::Game && Screen.DialogKind == TDialogKind::None;
+  const bool steering = PlayRunning();
   if (steering == PointerCaptured_) return;
   PointerCaptured_ = steering;
   if (Platform.Video) Platform.Video->SetRelativeMouse(steering);

@@ -44,7 +44,7 @@ void TMForm::ClickButton(int32_t index) {
 
 void TMForm::ButtonClick() {
   auto& s = Screen;
-  if (!(s.CurrentScreen == TScreen::Game && s.DialogKind == TDialogKind::None)) PlaySound("Button");
+  if (!PlayRunning()) PlaySound("Button");
   if (s.DialogKind != TDialogKind::None) {
     DialogClick(s.SelectedButton);
   } else if (const auto click = ScreenRow(s.CurrentScreen).Click) {
