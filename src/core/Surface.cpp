@@ -1,9 +1,16 @@
 #include "core/Surface.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace selvira {
+
+void TSurface::NewIdentity() {
+  static std::atomic<uint64_t> next{1};
+  Id_ = next.fetch_add(1, std::memory_order_relaxed);
+  Version_ = 0;
+}
 
 TSurface& TSurface::operator=(const TSurface& other) {
   if (this == &other) return *this;
@@ -30,6 +37,8 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
   other.Covered_.clear();
   other.Forget();
   Forget();
+  NewIdentity();
+  other.NewIdentity();
   return *this;
 }
 
@@ -65,6 +74,7 @@ void TSurface::Resize(int32_t width, int32_t height) {
   FillWaiting_ = false;
   Covered_.clear();
   Forget();
+  NewIdentity();
 }
 
 void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
@@ -76,9 +86,11 @@ void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
   FillWaiting_ = false;
   Covered_.clear();
   Forget();
+  NewIdentity();
 }
 
 void TSurface::Fill(uint32_t color) {
+  ++Version_;
   if (!Pixels_) return;
   FillWaiting_ = true;
   FillColor_ = color & 0xFFFFFFu;

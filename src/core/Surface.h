@@ -18,6 +18,11 @@
 // log of the areas drawn after it (every blit and text announces its area),
 // and the next frame draws the backdrop again only there, clipped, when
 // nothing else touched the pixels since (see TScrollBackground).
+//
+// A surface may have a gate (the display's frame record, TFrameReplay): every
+// drawing call asks it first, and a call equal to the one the last frame made
+// at the same place in its order is left out, its pixels being there already.
+#include <array>
 #include <cstdint>
 #include <algorithm>
 #include <vector>
@@ -40,6 +45,37 @@ constexpr bool OverlapRect(const TRect& a, const TRect& b) {
 constexpr uint32_t RGB(uint8_t r, uint8_t g, uint8_t b) {
   return (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
 }
+
+class TSurface;
+
+// One drawing call with all its arguments: equal calls onto equal pixels draw
+// equal pixels. The source counts by identity and version, so a picture whose
+// pixels were touched (or remade at the same address) is another source.
+struct TDrawCall {
+  uint32_t Kind = 0;  // which drawing routine; 0: a call that cannot be compared
+  const TSurface* Source = nullptr;
+  uint64_t SourceId = 0, SourceVersion = 0;
+  const void* Extra = nullptr;  // a further argument by identity (key runs)
+  TRect Clip;                   // the destination's clip at the call
+  std::array<int64_t, 14> Args{};
+  friend bool operator==(const TDrawCall&, const TDrawCall&) = default;
+};
+
+// Asked by the drawing routines of a gated surface (see TFrameReplay).
+class IDrawGate {
+ public:
+  virtual ~IDrawGate() = default;
+  // False: the call is left out (the pixels it would draw are there already).
+  virtual bool Admit(const TDrawCall& call) = 0;
+  // The admitted call is finished.
+  virtual void Done() = 0;
+  // Pixels in `area` are about to be written (by an admitted call, or by a
+  // routine that does not announce its calls, such as text).
+  virtual void Prepared(const TRect& area) = 0;
+  // The first layer of a frame draws on the waiting clear between these two.
+  virtual void BeginBase() = 0;
+  virtual void EndBase() = 0;
+};
 
 class TSurface {
  public:
@@ -64,12 +100,24 @@ class TSurface {
   TRect Bounds() const { return {0, 0, Width_, Height_}; }
   bool Exists() const { return Pixels_ != nullptr; }
 
-  uint32_t* Row(int32_t y) { return Settled() + size_t(y) * size_t(Width_); }
+  // Writable access counts as a change of the pixels (see Version).
+  uint32_t* Row(int32_t y) { return Touched() + size_t(y) * size_t(Width_); }
   const uint32_t* Row(int32_t y) const { return Settled() + size_t(y) * size_t(Width_); }
   uint32_t Pixel(int32_t x, int32_t y) const { return Row(y)[x]; }
   void SetPixel(int32_t x, int32_t y, uint32_t c) { Row(y)[x] = c; }
-  uint32_t* Data() { return Settled(); }
+  uint32_t* Data() { return Touched(); }
   const uint32_t* Data() const { return Settled(); }
+
+  // Which pixels these are: a new Id whenever the surface takes other pixels
+  // (made, resized, lent, assigned), a new Version whenever they may have been
+  // written. Equal pairs mean equal pixels.
+  uint64_t Id() const { return Id_; }
+  uint64_t Version() const { return Version_; }
+
+  // The gate every drawing call on this surface asks first (none: all draw).
+  // Not copied with the pixels.
+  IDrawGate* Gate() const { return Gate_; }
+  void SetGate(IDrawGate* gate) { Gate_ = gate; }
 
   // Fills the surface with a device colour (0 is black), when its pixels are
   // next used: the whole surface, or only the clip when one is set by then.
@@ -80,6 +128,8 @@ class TSurface {
   // what is there, so a waiting fill may leave it out; otherwise the waiting
   // fill is done now. Returns the rows to draw into.
   uint32_t* PrepareArea(const TRect& area, bool opaque) {
+    if (Gate_) Gate_->Prepared(area);
+    ++Version_;
     if (FillWaiting_) {
       if (opaque && Covered_.size() < kMaxCovered)
         Covered_.push_back(area);
@@ -130,10 +180,17 @@ class TSurface {
     if (FillWaiting_) FinishFill();
     return Pixels_;
   }
+  uint32_t* Touched() {
+    ++Version_;
+    return Settled();
+  }
+  void NewIdentity();
   // Fills what the opaque areas noted since Fill left uncovered.
   void FinishFill() const;
 
   int32_t Width_ = 0, Height_ = 0;
+  uint64_t Id_ = 0, Version_ = 0;
+  IDrawGate* Gate_ = nullptr;
   uint32_t* Pixels_ = nullptr;  // Own_.data(), or lent pixels
   std::vector<uint32_t> Own_;
   // A fill not done yet, and the opaque areas drawn since (they need none).

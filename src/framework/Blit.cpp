@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -198,7 +200,67 @@ bool ClipCopy(const TSurface& dst, int32_t x, int32_t y, const TSurface& src, TR
 
 }  // namespace
 
+namespace {
+
+// The kinds of drawing call a gated surface records (see TDrawCall).
+enum TCallKind : uint32_t { kCallCopy = 1, kCallCopyRuns, kCallScaled, kCallRotated };
+
+int64_t Bits(double v) {
+  int64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+double FromBits(int64_t b) {
+  double v;
+  std::memcpy(&v, &b, sizeof v);
+  return v;
+}
+
+TDrawCall MakeCall(uint32_t kind, const TSurface& dst, const TSurface& src, std::initializer_list<int64_t> args,
+                   const void* extra = nullptr) {
+  TDrawCall call;
+  call.Kind = kind;
+  call.Source = &src;
+  call.SourceId = src.Id();
+  call.SourceVersion = src.Version();
+  call.Extra = extra;
+  call.Clip = dst.Clip();
+  std::copy(args.begin(), args.end(), call.Args.begin());
+  return call;
+}
+
+TRect RectAt(const TDrawCall& c, size_t i) {
+  return {int32_t(c.Args[i]), int32_t(c.Args[i + 1]), int32_t(c.Args[i + 2]), int32_t(c.Args[i + 3])};
+}
+
+// Asks the destination's gate, when it has one, whether the call draws; tells
+// it when the call is over.
+class TGateScope {
+ public:
+  template <typename MakeCallFn>
+  TGateScope(TSurface& dst, MakeCallFn make) : Gate_(dst.Gate()) {
+    if (Gate_) Draws_ = Gate_->Admit(make());
+  }
+  ~TGateScope() {
+    if (Gate_ && Draws_) Gate_->Done();
+  }
+  TGateScope(const TGateScope&) = delete;
+  TGateScope& operator=(const TGateScope&) = delete;
+  bool LeftOut() const { return !Draws_; }
+
+ private:
+  IDrawGate* Gate_;
+  bool Draws_ = true;
+};
+
+}  // namespace
+
 void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, TBlitKey key) {
+  const TGateScope gate(dst, [&] {
+    return MakeCall(kCallCopy, dst, src,
+                    {x, y, srcRect.Left, srcRect.Top, srcRect.Right, srcRect.Bottom, key.Keyed, key.Key});
+  });
+  if (gate.LeftOut()) return;
   TCopyClip c;
   if (!ClipCopy(dst, x, y, src, srcRect, c)) return;
   const TTarget target(dst, c.Dest, !key.Keyed);
@@ -208,6 +270,8 @@ void BlitCopy(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect sr
 }
 
 TKeyRuns::TKeyRuns(const TSurface& picture, uint32_t key, size_t minAverageSpan) {
+  static std::atomic<uint64_t> next{1};
+  Stamp_ = next.fetch_add(1, std::memory_order_relaxed);
   key &= 0xFFFFFFu;
   const int32_t w = picture.Width(), h = picture.Height();
   if (w <= 0 || h <= 0 || w > 0xFFFF) return;
@@ -236,6 +300,11 @@ TKeyRuns::TKeyRuns(const TSurface& picture, uint32_t key, size_t minAverageSpan)
 }
 
 void BlitCopyRuns(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRect srcRect, const TKeyRuns& runs) {
+  const TGateScope gate(dst, [&] {
+    return MakeCall(kCallCopyRuns, dst, src, {x, y, srcRect.Left, srcRect.Top, srcRect.Right, srcRect.Bottom, int64_t(runs.Stamp())},
+                    &runs);
+  });
+  if (gate.LeftOut()) return;
   TCopyClip c;
   if (!ClipCopy(dst, x, y, src, srcRect, c)) return;
   const TTarget target(dst, c.Dest, false);
@@ -256,6 +325,12 @@ void BlitCopyRuns(TSurface& dst, int32_t x, int32_t y, const TSurface& src, TRec
 
 void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRect, int32_t alpha, TBlitKey key) {
   if (alpha <= 0) return;
+  const TGateScope gate(dst, [&] {
+    return MakeCall(kCallScaled, dst, src,
+                    {destRect.Left, destRect.Top, destRect.Right, destRect.Bottom, srcRect.Left, srcRect.Top,
+                     srcRect.Right, srcRect.Bottom, alpha, key.Keyed, key.Key});
+  });
+  if (gate.LeftOut()) return;
   const TBox s = Clip(ToBox(srcRect), src);
   const TBox r = ToBox(destRect);
   const int64_t sw = s.Right - s.Left, sh = s.Bottom - s.Top;
@@ -291,6 +366,12 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
 void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height, const TSurface& src,
                  TRect srcRect, double centerX, double centerY, int32_t angle, TBlitKey key) {
   if (width == 0 || height == 0) return;
+  const TGateScope gate(dst, [&] {
+    return MakeCall(kCallRotated, dst, src,
+                    {x, y, width, height, srcRect.Left, srcRect.Top, srcRect.Right, srcRect.Bottom, Bits(centerX),
+                     Bits(centerY), angle, key.Keyed, key.Key});
+  });
+  if (gate.LeftOut()) return;
   const TBox s = Clip(ToBox(srcRect), src);
   const int64_t sw = s.Right - s.Left, sh = s.Bottom - s.Top;
   if (sw <= 0 || sh <= 0) return;
@@ -338,6 +419,29 @@ void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t hei
                  stepXy, int32_t(hi - lo), op);
     }
   });
+}
+
+void ReplayDraw(TSurface& dst, const TDrawCall& call) {
+  if (!call.Source) return;
+  const TSurface& src = *call.Source;
+  const int64_t* a = call.Args.data();
+  switch (call.Kind) {
+    case kCallCopy:
+      BlitCopy(dst, int32_t(a[0]), int32_t(a[1]), src, RectAt(call, 2), {a[6] != 0, uint32_t(a[7])});
+      break;
+    case kCallCopyRuns:
+      if (call.Extra) BlitCopyRuns(dst, int32_t(a[0]), int32_t(a[1]), src, RectAt(call, 2), *static_cast<const TKeyRuns*>(call.Extra));
+      break;
+    case kCallScaled:
+      BlitScaled(dst, RectAt(call, 0), src, RectAt(call, 4), int32_t(a[8]), {a[9] != 0, uint32_t(a[10])});
+      break;
+    case kCallRotated:
+      BlitRotated(dst, int32_t(a[0]), int32_t(a[1]), int32_t(a[2]), int32_t(a[3]), src, RectAt(call, 4),
+                  FromBits(a[8]), FromBits(a[9]), int32_t(a[10]), {a[11] != 0, uint32_t(a[12])});
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace selvira

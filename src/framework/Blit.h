@@ -29,6 +29,8 @@ class TKeyRuns {
   // minAverageSpan: the fewest drawn pixels per span, on average, for the runs to be kept.
   TKeyRuns(const TSurface& picture, uint32_t key, size_t minAverageSpan = 8);
   bool Empty() const { return Starts_.empty(); }
+  // Different for every set of runs built (a drawing call names its runs by it).
+  uint64_t Stamp() const { return Stamp_; }
 
   using TSpan = std::pair<uint16_t, uint16_t>;  // [first, last) column
   const TSpan* RowBegin(int32_t y) const { return Spans_.data() + Starts_[size_t(y)]; }
@@ -37,6 +39,7 @@ class TKeyRuns {
  private:
   std::vector<uint32_t> Starts_;  // row y's spans: Spans_[Starts_[y] .. Starts_[y + 1])
   std::vector<TSpan> Spans_;
+  uint64_t Stamp_ = 0;
 };
 
 // BlitCopy keyed by the runs built from src and its key: the same pixels, fewer touched.
@@ -53,6 +56,10 @@ void BlitScaled(TSurface& dst, TRect destRect, const TSurface& src, TRect srcRec
 // fixed point over the box of the turned corners.
 void BlitRotated(TSurface& dst, int32_t x, int32_t y, int32_t width, int32_t height, const TSurface& src,
                  TRect srcRect, double centerX, double centerY, int32_t angle, TBlitKey key);
+
+// Draws a call recorded by a gated surface (TDrawCall) again, onto dst as it
+// is clipped now.
+void ReplayDraw(TSurface& dst, const TDrawCall& call);
 
 // cos(i * 2 pi / 256); sin(i) is CosTable(i + 192).
 double CosTable(int32_t i);

@@ -123,6 +123,7 @@ void TDXDraw::Initialize() {
     if (w <= 0 || h <= 0) throw EDXDrawError("Surface cannot be made");
     Surface_.Resize(w, h);  // filled with 0
     Changes_.Forget();      // a new presentation starts from a whole frame
+    Replay_.Forget();
     TakeLentPixels();
     Lost_ = false;
     Updating_ = false;
@@ -177,6 +178,7 @@ void TDXDraw::Restore() {
   Updating_ = true;
   Lost_ = false;
   Changes_.Forget();  // the next frame is presented whole
+  Replay_.Forget();
   Notify(ntRestore);
   Fire(OnRestoreSurface);
   Updating_ = false;
@@ -193,10 +195,19 @@ bool TDXDraw::ReadyToDraw() {
 }
 
 void TDXDraw::Flip() {
+  Replay_.EndFrame();  // the frame's pixels are whole from here on
   // Full screen presents only while the window is the active one.
   if (!Initialized_ || Updating_ || !CheckSurfaces() || !Video_ ||
       (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus())) {
     Changes_.Forget();  // the screen does not show the frame just drawn
+    Replay_.Forget();
+    return;
+  }
+  // A frame equal to the last one: the screen shows it already.
+  if (Replay_.Unchanged()) {
+    Video_->PresentChanged(Surface_, {});
+    ++FlipCount_;
+    TakeLentPixels();
     return;
   }
   // Where the frame knows what it drew, that is what it presents, unlooked-at

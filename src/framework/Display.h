@@ -16,6 +16,7 @@
 
 #include "core/Surface.h"
 #include "framework/FrameChanges.h"
+#include "framework/FrameReplay.h"
 
 namespace selvira {
 
@@ -171,6 +172,8 @@ class TDXDraw {
   int32_t FlipCount_ = 0;
   int32_t RememberedWidth_ = 0, RememberedHeight_ = 0;
   TSurface Surface_;
+  // Gates the surface: a frame that repeats the last one is neither drawn nor presented.
+  TFrameReplay Replay_{Surface_};
   // What each presented frame changed, so that only that reaches the screen.
   TFrameChanges Changes_;
   std::vector<TRect> ChangedRects_;

@@ -1,8 +1,5 @@
 #include "framework/ScrollBackground.h"
 
-#include <algorithm>
-#include <tuple>
-
 #include "framework/Layers.h"
 #include "framework/PictureList.h"
 #include "framework/SpriteHost.h"
@@ -75,56 +72,15 @@ void TScrollBackground::Step(int32_t) {
 void TScrollBackground::Render() {
   TSurface* surface = Engine() ? Engine()->Surface : nullptr;
   if (!surface) return;
-  // Only the layer that starts the frame can know the pixels under it.
-  if (!surface->Untouched()) {
+  // Only the layer that starts the frame, on the waiting clear, is a frame's base.
+  IDrawGate* gate = surface->Gate();
+  if (!gate || !surface->Untouched()) {
     DrawWhole(*surface);
     return;
   }
-  TLook look = CurrentLook(*surface);
-  if (!RedrawWhereDrawnOver(*surface, look)) {
-    DrawWhole(*surface);
-    (void)surface->Data();  // the clear, where the layer left gaps, before the log starts
-  }
-  Drawn_ = std::move(look);
-  surface->BeginWriteLog();
-}
-
-bool TScrollBackground::RedrawWhereDrawnOver(TSurface& surface, const TLook& look) {
-  if (!surface.WriteLogOn() || !(look == Drawn_)) return false;
-  std::vector<TRect> areas = surface.WrittenAreas();
-  surface.EndWriteLog();
-  // The same box drawn twice is redrawn once.
-  std::sort(areas.begin(), areas.end(), [](const TRect& a, const TRect& b) {
-    return std::tie(a.Top, a.Left, a.Bottom, a.Right) < std::tie(b.Top, b.Left, b.Bottom, b.Right);
-  });
-  areas.erase(std::unique(areas.begin(), areas.end()), areas.end());
-  for (const TRect& area : areas) {
-    // What the clear and the layer make of these pixels in a whole frame (the
-    // clear, as ever, only where the layer leaves gaps).
-    surface.SetClip(area);
-    surface.Fill(look.Clear);
-    DrawWhole(surface);
-    (void)surface.Data();
-  }
-  surface.ResetClip();
-  surface.KeepPixels(std::move(areas));
-  return true;
-}
-
-TScrollBackground::TLook TScrollBackground::CurrentLook(const TSurface& surface) const {
-  TLook look;
-  look.Surface = &surface;
-  look.Clear = surface.FillColor();
-  look.Tile = TileImage;
-  look.X = RoundHalfEven(AbsoluteX());
-  look.Y = RoundHalfEven(AbsoluteY());
-  look.Backdrop = Engine() && Engine()->Host && Engine()->Host->CurrentScreen() != TScreen::Game;
-  look.Cells.reserve(size_t(MapColumns()) * size_t(MapRows()) + 2);
-  look.Cells.push_back(MapColumns());
-  look.Cells.push_back(MapRows());
-  for (int32_t r = 0; r < MapRows(); ++r)
-    for (int32_t c = 0; c < MapColumns(); ++c) look.Cells.push_back(Cell(c, r));
-  return look;
+  gate->BeginBase();
+  DrawWhole(*surface);
+  gate->EndBase();
 }
 
 void TScrollBackground::DrawWhole(TSurface& surface) {

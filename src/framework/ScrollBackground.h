@@ -5,15 +5,14 @@
 // has moved a whole tile off the left edge, so it scrolls forever. Outside the
 // game screen the layer also paints the fixed menu backdrop over itself.
 //
-// The layer that starts a frame (drawn first, on the waiting clear) and looks
-// exactly as in the frame before keeps its pixels: it draws itself again only
-// where the surface logged other drawing since, clipped there.
+// The layer that starts a frame (drawn first, on the waiting clear) is the
+// frame's base for the surface's gate: a still screen is not drawn again
+// (see TFrameReplay).
 //
 // Ownership: created with `new` as a child of the engine root, which owns it;
 // ended only with Kill and freed by the purge.
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "framework/ImageSprite.h"
 
@@ -50,23 +49,8 @@ class TScrollBackground : public TBackgroundSprite {
   void Render() override;
 
  private:
-  // Everything the layer's pixels depend on, for a given surface and clear.
-  struct TLook {
-    const TSurface* Surface = nullptr;
-    uint32_t Clear = 0;
-    const void* Tile = nullptr;
-    int32_t X = 0, Y = 0;
-    bool Backdrop = false;
-    std::vector<int32_t> Cells;
-    friend bool operator==(const TLook&, const TLook&) = default;
-  };
-  TLook CurrentLook(const TSurface& surface) const;
   void DrawWhole(TSurface& surface);
-  // Draws only the areas drawn over since the last frame; false when it cannot.
-  bool RedrawWhereDrawnOver(TSurface& surface, const TLook& look);
   TDXImageList& ImageList(uint8_t index) const;
-
-  TLook Drawn_;  // how the layer looked when it last started a frame
 };
 
 }  // namespace selvira
