@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/Autopilot.h"
@@ -64,6 +65,8 @@ struct TPart {
   // The window told only what changed: frames presented that way, and frames
   // after which it showed anything else than the frame (the first of them).
   int32_t ChangedFrames = 0;
+  // Frames that changed nothing at all, so nothing was sent.
+  int32_t QuietFrames = 0;
   int32_t ScreenWrong = 0;
   int32_t FirstScreenWrong = 0;
 };
@@ -93,6 +96,7 @@ class TGoldenRun {
     for (int i = 0; i < n; ++i) {
       const int before = Headless.Video.PresentCount;
       const int changedBefore = Headless.Video.ChangedPresentCount;
+      const int64_t pixelsBefore = Headless.Video.ChangedPixels;
       Headless.Clock.Advance(Frames_ % 3 == 2 ? 16 : 17);
       Form->PumpFrame();
       ++Frames_;
@@ -102,6 +106,7 @@ class TGoldenRun {
       part.Hash = Fold(part.Hash, h);
       ++part.Frames;
       part.ChangedFrames += Headless.Video.ChangedPresentCount - changedBefore;
+      part.QuietFrames += Headless.Video.ChangedPresentCount > changedBefore && Headless.Video.ChangedPixels == pixelsBefore;
       if (!SamePixels(Headless.Video.Screen, Headless.Video.Presented) && part.ScreenWrong++ == 0)
         part.FirstScreenWrong = part.Frames;
       if (const char* dir = std::getenv("SELVIRA_GOLDEN_DUMP"))
@@ -273,6 +278,9 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
     const auto part = std::find_if(run.Parts.begin(), run.Parts.end(), [&](const TPart& p) { return p.Name == still; });
     ASSERT_NE(part, run.Parts.end());
     EXPECT_GT(part->ChangedFrames, part->Frames / 2) << still;
+    // Screens without text repeat their last frame, and are neither drawn nor sent again.
+    if (std::string_view(still) == "menu" || std::string_view(still) == "help")
+      EXPECT_GT(part->QuietFrames, part->Frames * 3 / 4) << still;
   }
   if (::testing::Test::HasFailure()) std::printf("this run:\n%s", table.c_str());
 }
