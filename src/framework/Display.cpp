@@ -122,8 +122,7 @@ void TDXDraw::Initialize() {
     const int32_t h = AutoSize ? ClientHeight : SurfaceHeight;
     if (w <= 0 || h <= 0) throw EDXDrawError("Surface cannot be made");
     Surface_.Resize(w, h);  // filled with 0
-    Changes_.Forget();      // a new presentation starts from a whole frame
-    Replay_.Forget();
+    Replay_.Forget();  // a new presentation starts from a whole frame
     TakeLentPixels();
     Lost_ = false;
     Updating_ = false;
@@ -177,8 +176,7 @@ void TDXDraw::Restore() {
   if (Updating_) return;
   Updating_ = true;
   Lost_ = false;
-  Changes_.Forget();  // the next frame is presented whole
-  Replay_.Forget();
+  Replay_.Forget();  // the next frame is presented whole
   Notify(ntRestore);
   Fire(OnRestoreSurface);
   Updating_ = false;
@@ -199,8 +197,7 @@ void TDXDraw::Flip() {
   // Full screen presents only while the window is the active one.
   if (!Initialized_ || Updating_ || !CheckSurfaces() || !Video_ ||
       (NowOptions_.Contains(doFullScreen) && !Video_->HasFocus())) {
-    Changes_.Forget();  // the screen does not show the frame just drawn
-    Replay_.Forget();
+    Replay_.Forget();  // the screen does not show the frame just drawn
     return;
   }
   // A frame equal to the last one: the screen shows it already.
@@ -210,17 +207,9 @@ void TDXDraw::Flip() {
     TakeLentPixels();
     return;
   }
-  // Where the frame knows what it drew, that is what it presents, unlooked-at
-  // (looking costs about as much as the window system's copy of it).
-  if (Surface_.ChangesKnown() && PresentDrawn()) {
-    ++FlipCount_;
-    TakeLentPixels();
-    return;
-  }
-  if (Changes_.Update(Surface_, ChangedRects_))
-    Video_->PresentChanged(Surface_, ChangedRects_);
-  else
-    Video_->Present(Surface_);
+  // Where the frame knows what it drew over the last one, that is what it
+  // presents; otherwise (a scrolling picture, a fresh start) the whole frame.
+  if (!Surface_.ChangesKnown() || !PresentDrawn()) Video_->Present(Surface_);
   ++FlipCount_;
   TakeLentPixels();
 }
@@ -232,7 +221,6 @@ bool TDXDraw::PresentDrawn() {
   DrawnAreas_.assign(restored.begin(), restored.end());
   for (const TRect& r : written)
     if (std::find(restored.begin(), restored.end(), r) == restored.end()) DrawnAreas_.push_back(r);
-  Changes_.Forget();  // its copy of the last frame falls behind
   Video_->PresentChanged(Surface_, DrawnAreas_);
   return true;
 }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/Surface.h"
-#include "framework/FrameChanges.h"
 #include "framework/FrameReplay.h"
 
 namespace selvira {
@@ -175,8 +174,6 @@ class TDXDraw {
   // Gates the surface: a frame that repeats the last one is neither drawn nor presented.
   TFrameReplay Replay_{Surface_};
   // What each presented frame changed, so that only that reaches the screen.
-  TFrameChanges Changes_;
-  std::vector<TRect> ChangedRects_;
   std::vector<TRect> DrawnAreas_;
   std::vector<TListener> Listeners_;
 };

@@ -279,8 +279,9 @@ TEST(GoldenFrames, EveryPresentedFrameOfAScriptedRunIsUnchanged) {
     ASSERT_NE(part, run.Parts.end());
     EXPECT_GT(part->ChangedFrames, part->Frames / 2) << still;
     // Screens without text repeat their last frame, and are neither drawn nor sent again.
-    if (std::string_view(still) == "menu" || std::string_view(still) == "help")
+    if (std::string_view(still) == "menu" || std::string_view(still) == "help") {
       EXPECT_GT(part->QuietFrames, part->Frames * 3 / 4) << still;
+    }
   }
   if (::testing::Test::HasFailure()) std::printf("this run:\n%s", table.c_str());
 }
