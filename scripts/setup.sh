@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libxmp-dev
+  libsdl2-dev libsdl2-ttf-dev libxmp-dev
   libcurl4-openssl-dev libfontconfig-dev libpng-dev
   libcairo2-dev libpango1.0-dev
   libgtest-dev googletest libbenchmark-dev

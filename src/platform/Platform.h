@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the game and the machine. Everything above src/platform
 // talks to these small interfaces only; src/platform/sdl* implements them
-// with SDL2, SDL2_ttf, SDL2_mixer, libxmp, libcurl and posix_spawnp, and
+// with SDL2, SDL2_ttf, libxmp, libcurl and posix_spawnp, and
 // src/platform/headless* implements them for tests and benchmarks (virtual
 // clock, scripted events, recorded sound, fake HTTP and shell).
 //

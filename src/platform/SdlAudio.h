@@ -1,15 +1,16 @@
 #pragma once
-// IAudio on SDL2_mixer: every wave becomes a chunk converted to the device's
-// format, played on mixer channels; XM music is rendered by libxmp inside
-// SDL2_mixer's music hook, so effects and music mix together. Without an
-// audio device (or without audio at all) everything is silent and nothing fails.
+// IAudio on SDL's audio device: every wave is converted once to the device's
+// format (44.1 kHz, 16-bit stereo) and played on one of 32 channels; the
+// device's callback renders the XM music with libxmp and adds the playing
+// channels on top, each at the effects volume. Without an audio device (or
+// without audio at all) everything is silent and nothing fails.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/Platform.h"
-
-struct Mix_Chunk;
 
 namespace selvira {
 
@@ -32,19 +33,34 @@ class SdlAudio final : public IAudio {
   void SetVolumes(int musicPercent, int effectsPercent) override;
 
  private:
-  static void MusicHook(void* self, uint8_t* stream, int len);
+  using TSamples = std::vector<int16_t>;  // interleaved, in the device's format
+  struct TChannel {
+    std::shared_ptr<const TSamples> Wave;  // null: free
+    size_t Position = 0;                   // in samples
+    bool Looped = false;
+  };
+  static void Callback(void* self, uint8_t* stream, int len);
+  void RenderMusic(uint8_t* stream, int len);
+  void MixChannels(uint8_t* stream, int len);
+  std::shared_ptr<const TSamples> Convert(const uint8_t* riff, size_t size) const;
 
   bool Open_ = false;
+  uint32_t Device_ = 0;
   int Frequency_ = 44100;
-  std::vector<Mix_Chunk*> Chunks_;     // by wave handle; null once freed
-  std::vector<int> ChannelSerial_;     // per channel: serial of the instance started last
+  uint16_t Format_ = 0;
+  uint8_t Channels_ = 2;
+  std::vector<std::shared_ptr<const TSamples>> Waves_;  // by wave handle; null once freed
+  std::vector<int> ChannelSerial_;                      // per channel: serial of the instance started last
+  // Touched by the callback: changed only with the device locked.
+  std::vector<TChannel> Mixing_;
+  int EffectsVolume_ = 128;  // of 128
   std::map<int, char*> Modules_;       // music handle -> libxmp context
   int NextModule_ = 1;
-  // The hook runs on the audio thread: the context it renders is swapped
+  // The callback runs on the audio thread: the context it renders is swapped
   // under this lock, and a context is ended or freed only once it is out.
   std::mutex Lock_;
   char* Playing_ = nullptr;
-  int MusicVolume_ = 100;  // percent; read by the hook under Lock_
+  int MusicVolume_ = 100;  // percent; read by the callback under Lock_
 };
 
 }  // namespace selvira

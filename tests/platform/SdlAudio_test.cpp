@@ -1,4 +1,4 @@
-// The SDL_mixer + libxmp audio on SDL's file-writing audio driver (no sound
+// The SDL + libxmp audio on SDL's file-writing audio driver (no sound
 // card needed), and on a driver that does not exist (no device: silence).
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -155,6 +155,34 @@ TEST_F(SdlAudioTest, EffectsPlayStopAndEnd) {
   EXPECT_FALSE(audio.IsPlaying(b));
   EXPECT_FALSE(audio.IsPlaying(c));
   EXPECT_EQ(audio.Play(wave, false), -1);
+}
+
+// A wave is converted to the device's format once (22.05 kHz mono to 44.1 kHz
+// stereo: a second of it is a second of output), and 32 channels play at once:
+// the next play waits for a free one.
+TEST_F(SdlAudioTest, WavesLastTheirLengthAndChannelsRunOut) {
+  SdlAudio audio;
+  ASSERT_TRUE(audio.Available());
+  const std::vector<uint8_t> riff = ToneRiff(22050);
+  const int wave = audio.LoadWave(riff.data(), riff.size());
+  ASSERT_GE(wave, 0);
+  const int once = audio.Play(wave, false);
+  ASSERT_GE(once, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (audio.IsPlaying(once) && std::chrono::steady_clock::now() < deadline) WaitMs(20);
+  ASSERT_FALSE(audio.IsPlaying(once));
+  WaitMs(100);  // the device's last buffer reaches the file
+  const size_t second = 44100 * 2 * sizeof(int16_t);
+  EXPECT_NEAR(double(LoudBytes()), double(second), second * 0.03) << "one second of sound";
+
+  std::vector<int> playing;
+  for (int i = 0; i < 32; ++i) playing.push_back(audio.Play(wave, true));
+  EXPECT_TRUE(std::all_of(playing.begin(), playing.end(), [](int id) { return id >= 0; }));
+  EXPECT_EQ(audio.Play(wave, false), -1) << "every channel busy";
+  audio.Stop(playing[7]);
+  const int again = audio.Play(wave, false);
+  EXPECT_GE(again, 0);
+  EXPECT_EQ(again % 32, playing[7] % 32) << "the freed channel is taken";
 }
 
 // The settings' volumes reach the mixer: at 0 neither a looping effect nor

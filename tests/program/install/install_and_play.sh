@@ -111,7 +111,7 @@ done
 ! grep -q 'Data/Save' "$work/files.txt" || fail "the package holds a Save folder"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libxmp4 libcurl4 libfontconfig1 libc6; do
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libxmp4 libcurl4 libfontconfig1 libc6; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib"
 done
 
