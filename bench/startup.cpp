@@ -67,6 +67,7 @@ int Child(int64_t execNs) {
   mark(0);
   if (chdir(SELVIRA_GAME_DIR) != 0) return 2;
   THeadlessPlatform headless;
+  headless.Video.KeepPresented = false;  // the peak is the game's, not copies kept for tests
   TSdlFonts fonts("fonts.conf");
   TSilentAudio audio;
   headless.Platform.Fonts = &fonts;
