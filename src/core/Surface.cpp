@@ -37,8 +37,6 @@ TSurface& TSurface::operator=(TSurface&& other) noexcept {
   other.Covered_.clear();
   other.Forget();
   Forget();
-  NewIdentity();
-  other.NewIdentity();
   return *this;
 }
 
@@ -48,6 +46,7 @@ void TSurface::Forget() {
   Written_.clear();
   Kept_ = false;
   Restored_.clear();
+  NewIdentity();
 }
 
 void TSurface::SetClip(const TRect& clip) {
@@ -74,7 +73,6 @@ void TSurface::Resize(int32_t width, int32_t height) {
   FillWaiting_ = false;
   Covered_.clear();
   Forget();
-  NewIdentity();
 }
 
 void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
@@ -86,7 +84,6 @@ void TSurface::Lend(uint32_t* pixels, int32_t width, int32_t height) {
   FillWaiting_ = false;
   Covered_.clear();
   Forget();
-  NewIdentity();
 }
 
 void TSurface::Fill(uint32_t color) {

@@ -14,12 +14,10 @@
 // other drawing are never filled at all: a frame that starts with an opaque
 // sky over the whole surface skips its clear.
 //
-// A still backdrop need not be drawn whole each frame: the surface keeps a
-// log of the areas drawn after it (every blit and text announces its area),
-// and the next frame draws the backdrop again only there, clipped, when
-// nothing else touched the pixels since (see TScrollBackground).
-//
-// A surface may have a gate (the display's frame record, TFrameReplay): every
+// A still screen need not be drawn whole each frame: the surface keeps a log
+// of the areas drawn after the frame's first layer (every blit and text
+// announces its area), so that the next frame can put that layer back only
+// there, clipped, and present only what changed. A surface may have a gate (the display's frame record, TFrameReplay): every
 // drawing call asks it first, and a call equal to the one the last frame made
 // at the same place in its order is left out, its pixels being there already.
 #include <array>
@@ -151,7 +149,6 @@ class TSurface {
   // itself when the pixels it speaks of go (Resize, Lend, a copy) or when it
   // grows past use.
   void BeginWriteLog();
-  void EndWriteLog() { Logging_ = false; }
   bool WriteLogOn() const { return Logging_; }
   const std::vector<TRect>& WrittenAreas() const { return Written_; }
   // A fill is waiting and nothing has been drawn since.
@@ -175,7 +172,8 @@ class TSurface {
     else
       Logging_ = false;
   }
-  void Forget();  // the pixels are not the ones any log speaks of
+  // The pixels are new: no log speaks of them, and they get a new identity.
+  void Forget();
   uint32_t* Settled() const {
     if (FillWaiting_) FinishFill();
     return Pixels_;

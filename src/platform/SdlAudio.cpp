@@ -157,23 +157,23 @@ void SdlAudio::SetVolumes(int musicPercent, int effectsPercent) {
 std::shared_ptr<const SdlAudio::TSamples> SdlAudio::Convert(const uint8_t* riff, size_t size) const {
   SDL_RWops* rw = SDL_RWFromConstMem(riff, static_cast<int>(size));
   if (rw == nullptr) return nullptr;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &data, &bytes) == nullptr) return nullptr;
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &data, &bytes) == nullptr) return nullptr;
   std::shared_ptr<const TSamples> result;
   SDL_AudioCVT cvt{};
-  const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, Format_, Channels_, Frequency_);
-  if (built >= 0 && cvt.len_mult > 0 && bytes <= 0x7FFFFFFFu / Uint32(cvt.len_mult)) {
+  // With nothing to convert, SDL_ConvertAudio leaves the bytes as they are.
+  if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, Format_, Channels_, Frequency_) >= 0 &&
+      cvt.len_mult > 0 && bytes <= 0x7FFFFFFFu / Uint32(cvt.len_mult)) {
     std::vector<Uint8> work(size_t(bytes) * size_t(cvt.len_mult));
     if (bytes > 0) std::memcpy(work.data(), data, bytes);
     cvt.buf = work.data();
     cvt.len = int(bytes);
-    if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
-      const size_t converted = built == 0 ? size_t(bytes) : size_t(cvt.len_cvt);
+    if (SDL_ConvertAudio(&cvt) == 0) {
       // Whole frames of the device's format only.
       const size_t frame = size_t(Channels_) * sizeof(int16_t);
-      auto samples = std::make_shared<TSamples>((converted / frame) * Channels_);
+      auto samples = std::make_shared<TSamples>((size_t(cvt.len_cvt) / frame) * Channels_);
       std::memcpy(samples->data(), work.data(), samples->size() * sizeof(int16_t));
       result = std::move(samples);
     }

@@ -34,7 +34,9 @@ TEST(InputEdges, EachFlagIsUpOnlyInThePollItsInputWentDown) {
       UpdateInputEdges(s, states);
       EXPECT_EQ(s.*f.Pressed, pressed[poll]) << "poll " << poll;
       for (const TFlag& other : kFlags)
-        if (other.Pressed != f.Pressed) EXPECT_FALSE(s.*other.Pressed) << other.Name << ", poll " << poll;
+        if (other.Pressed != f.Pressed) {
+          EXPECT_FALSE(s.*other.Pressed) << other.Name << ", poll " << poll;
+        }
     }
   }
 }

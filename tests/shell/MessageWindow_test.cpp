@@ -115,8 +115,9 @@ TEST_P(WindowKeyTest, TheKeyActsAsTheKindsRowSays) {
     case TAlso::ProgramEnded:
     case TAlso::Nothing: break;
   }
-  if (c.Kind == TDialogKind::NameEntry && c.WindowAfter == TDialogKind::NameEntry)
+  if (c.Kind == TDialogKind::NameEntry && c.WindowAfter == TDialogKind::NameEntry) {
     EXPECT_EQ(S().EntryName, "Ace") << "the key typed nothing";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, WindowKeyTest, ::testing::ValuesIn(kKeyCases),
